@@ -2,6 +2,7 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
+#include <vorn/geom/sector_2d.h>
 #include <vorn/geom/vector_2d.h>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,26 @@ TEST_F(LoggerTest, RecordFormats)
              l.addSector(Logger::SENSOR, Vector2D(5, -5), 0.0, 2.5, AngleDeg(-170.0), 20.0, 16, 32, 48, true);
          },
          "120 2 S 5.0000 -5.0000 0.0000 2.5000 -170.0000 20.0000 #102030\n"},
+        {"sector area, filled, name: span from left start to right end",
+         [](Logger& l) {
+             l.addSector(Logger::SENSOR,
+                         vorn::Sector2D(Vector2D(1, 2), 0.5, 3.0, AngleDeg(170.0), AngleDeg(-170.0)),
+                         "red", true);
+         },
+         "120 2 S 1.0000 2.0000 0.5000 3.0000 170.0000 20.0000 red\n"},
+        {"sector area, rgb: the long way round",
+         [](Logger& l) {
+             l.addSector(Logger::SENSOR,
+                         vorn::Sector2D(Vector2D(1, 2), 0.5, 3.0, AngleDeg(0.0), AngleDeg(-90.0)),
+                         255, 0, 0);
+         },
+         "120 2 s 1.0000 2.0000 0.5000 3.0000 0.0000 270.0000 #ff0000\n"},
+        {"sector area, equal angles make a whole ring",
+         [](Logger& l) {
+             l.addSector(Logger::SENSOR,
+                         vorn::Sector2D(Vector2D(0, 0), 0.0, 1.0, AngleDeg(30.0), AngleDeg(30.0)));
+         },
+         "120 2 s 0.0000 0.0000 0.0000 1.0000 30.0000 360.0000 \n"},
         {"message, name",
          [](Logger& l) { l.addMessage(Logger::SYSTEM, 1.5, 2.0, "hello world", "blue"); },
          "120 1 m 1.5000 2.0000 (c blue) hello world\n"},

@@ -2,6 +2,7 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
+#include <vorn/geom/sector_2d.h>
 #include <vorn/geom/vector_2d.h>
 
 #include <algorithm>
@@ -442,6 +443,28 @@ void Logger::addSector(const int32_t level, const Vector2D& center, const double
 {
     addSector(level, center.x, center.y, min_radius, max_radius, start_angle, span_angle, r, g,
               b, fill);
+}
+
+void Logger::addSector(const int32_t level, const Sector2D& sector, const char* color,
+                       const bool fill)
+{
+    if (!accepts(level)) {
+        return;
+    }
+    const double span = sector_span(sector.angleLeftStart(), sector.angleRightEnd());
+    addSector(level, sector.center(), sector.radiusMin(), sector.radiusMax(),
+              sector.angleLeftStart(), span, color, fill);
+}
+
+void Logger::addSector(const int32_t level, const Sector2D& sector, const int r, const int g,
+                       const int b, const bool fill)
+{
+    if (!accepts(level)) {
+        return;
+    }
+    const double span = sector_span(sector.angleLeftStart(), sector.angleRightEnd());
+    addSector(level, sector.center(), sector.radiusMin(), sector.radiusMax(),
+              sector.angleLeftStart(), span, r, g, b, fill);
 }
 
 double Logger::sector_span(const AngleDeg& left_start, const AngleDeg& right_end)

@@ -11,6 +11,7 @@ namespace vorn {
 
 class AngleDeg;
 class GameTime;
+class Sector2D;
 class Vector2D;
 
 /// The per-player debug log: level-filtered text and shape records, stamped with the game
@@ -223,6 +224,14 @@ public:
     void addSector(int32_t level, const Vector2D& center, const double& min_radius,
                    const double& max_radius, const AngleDeg& start_angle,
                    const double& span_angle, int r, int g, int b, bool fill = false);
+
+    /// Adds the record of sector, starting at its left start with the span to its right end
+    /// (360 when both are equal); a null colour name writes no colour.
+    void addSector(int32_t level, const Sector2D& sector, const char* color = nullptr,
+                   bool fill = false);
+    /// Adds the record of sector as above with colour r, g, b.
+    void addSector(int32_t level, const Sector2D& sector, int r, int g, int b,
+                   bool fill = false);
 
     /// Adds a message record: msg placed at (x, y); a null colour name writes no colour part,
     /// a null msg gives an empty message.
