@@ -287,8 +287,13 @@ TEST_F(ServerParamTest, NamedFormEdgeCases)
               " name=[no_such_param] value=[3]\n");
     EXPECT_DOUBLE_EQ(sp().ballDecay(), 0.9);
 
-    // No pair at all: false, nothing changes.
+    // No pair at all, or no message: false, nothing changes.
     EXPECT_FALSE(parseCaptured("(server_param)", 8.0, &errors));
+    EXPECT_DOUBLE_EQ(sp().ballDecay(), 0.9);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sp().parse(nullptr, 8.0));
+    EXPECT_FALSE(sp().parse(nullptr, 7.0));
+    testing::internal::GetCapturedStderr();
     EXPECT_DOUBLE_EQ(sp().ballDecay(), 0.9);
 
     // Non-finite and malformed values are refused like any bad value; the rest is stored.

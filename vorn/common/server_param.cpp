@@ -46,12 +46,6 @@ ServerParam::ServerParam()
 
 ServerParam::~ServerParam() = default;
 
-ServerParam& ServerParam::instance()
-{
-    static ServerParam s_instance;
-    return s_instance;
-}
-
 void ServerParam::setDefaultParam()
 {
 #define VORN_SP(type, member, reg, server_name, acc, accessor, cst, name, value) \

@@ -71,7 +71,11 @@ public:
     ServerParam& operator=(const ServerParam&) = delete;
 
     /// Returns the single modifiable object, built with the defaults on the first call.
-    static ServerParam& instance();
+    static ServerParam& instance()
+    {
+        static ServerParam s_instance;
+        return s_instance;
+    }
 
     /// Returns the single object read-only (the same object as instance()).
     static const ServerParam& i() { return instance(); }
@@ -81,7 +85,8 @@ public:
     void setDefaultParam();
 
     /// Reads a server_param message: named pairs from version 8.0 on, positional values
-    /// below; false when nothing usable was read. Derived values are recomputed either way.
+    /// below; false when nothing usable was read (or the message is null). Derived values
+    /// are recomputed either way.
     bool parse(const char* msg, const double& version);
 
     /// Reads the positional (pre-version-8) form; false when a value fails to read or the
