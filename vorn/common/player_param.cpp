@@ -1,83 +1,18 @@
 #include <vorn/common/player_param.h>
 
+#include <vorn/common/positional_reader.h>
+
 #include <vorn/param/param_map.h>
 #include <vorn/param/rcss_param_parser.h>
 
 #include <arpa/inet.h>
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 
 namespace vorn {
 
 namespace {
-
-// Cursor over the positional message form: numbers end at the first character that cannot
-// continue them, and blanks before a number are skipped.
-class PositionalReader {
-private:
-    const char* M_pos;
-
-public:
-    explicit PositionalReader(const char* msg) : M_pos(msg) {}
-
-    // Skips blanks and the token after them (the message head).
-    void skipToken()
-    {
-        skipSpace();
-        while (*M_pos != '\0' && !std::isspace(static_cast<unsigned char>(*M_pos))) {
-            ++M_pos;
-        }
-    }
-
-    // False when no int in range stands at the cursor.
-    bool readInt(int& value)
-    {
-        skipSpace();
-        if (*M_pos == '\0') {
-            return false;
-        }
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(M_pos, &end, 10);
-        if (end == M_pos || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-            return false;
-        }
-        M_pos = end;
-        value = static_cast<int>(v);
-        return true;
-    }
-
-    // False when no finite real stands at the cursor.
-    bool readDouble(double& value)
-    {
-        skipSpace();
-        if (*M_pos == '\0') {
-            return false;
-        }
-        char* end = nullptr;
-        const double v = std::strtod(M_pos, &end);
-        if (end == M_pos || !std::isfinite(v)) {
-            return false;
-        }
-        M_pos = end;
-        value = v;
-        return true;
-    }
-
-private:
-    void skipSpace()
-    {
-        while (*M_pos != '\0' && std::isspace(static_cast<unsigned char>(*M_pos))) {
-            ++M_pos;
-        }
-    }
-};
 
 rcg::Int32 int_to_net32(int value)
 {
