@@ -40,6 +40,13 @@ public:
         }
     }
 
+    // Optional blanks and then exactly text.
+    bool keyword(const char* text)
+    {
+        skipSpace();
+        return literal(text);
+    }
+
     bool literal(const char* text)
     {
         const std::size_t len = std::strlen(text);
@@ -94,13 +101,10 @@ public:
         return true;
     }
 
-    // " ( " then the literal text (when given) then " ( ": the opening of a pair.
-    bool open()
-    {
-        skipSpace();
-        return literal("(");
-    }
+    // Optional blanks and "(": the opening of the head or of a pair.
+    bool open() { return keyword("("); }
 
+    // Optional blanks, ")" and the blanks after it: the end of a pair.
     bool close()
     {
         skipSpace();
@@ -185,9 +189,8 @@ bool PlayerType::parseV8(const char* msg)
     NamedReader reader(msg);
     std::string key;
     int id = Hetero_Unknown;
-    const bool head_ok = reader.open() && (reader.skipSpace(), reader.literal("player_type"))
-        && reader.open() && reader.word(key) && reader.integer(id) && reader.close()
-        && reader.pos() != msg && id >= 0;
+    const bool head_ok = reader.open() && reader.keyword("player_type") && reader.open()
+        && reader.word(key) && reader.integer(id) && reader.close() && id >= 0;
     if (!head_ok) {
         std::cerr << "PlayerType id read error. " << msg << std::endl;
         return false;
