@@ -71,7 +71,8 @@ public:
     double width() const { return width(M_type); }
 
     /// Returns the cone width in degrees of a kind from visible_angle (scaled by the step ratio
-    /// in synchronous see mode); an unknown kind gives visible_angle and one error line.
+    /// in synchronous see mode, unless send_step is not positive); an unknown kind gives
+    /// visible_angle and one error line.
     static double width(const Type type);
 
     /// Returns the wire word; an unknown kind gives "normal" and one error line.

@@ -129,7 +129,8 @@ public:
     bool update(const std::string& mode_str, const GameTime& current);
 
     /// Returns the (kind, side) of a word, (MODE_MAX, NEUTRAL) when unknown; a goal word also
-    /// stores its score (0 when the word carries no digits or stops after "goal_l"/"goal_r").
+    /// stores its score (0 when the word carries no digits or stops after "goal_l"/"goal_r";
+    /// clamped to the 32-bit range).
     std::pair<Type, SideID> parse(const std::string& mode_str);
 
     /// Returns the time of the last recognised word ((-1, 0) before any).
