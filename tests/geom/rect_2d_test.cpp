@@ -234,6 +234,25 @@ TEST(Rect2D, LineCrossingsInEdgeOrder)
     }
 }
 
+TEST(Rect2D, EitherOutputMayBeNull)
+{
+    const Rect2D r(0.0, 0.0, 10.0, 5.0);
+    const Line2D across(Vector2D(-1.0, 2.5), Vector2D(1.0, 2.5));
+    const Segment2D half(Vector2D(5.0, 2.5), Vector2D(20.0, 2.5));
+
+    Vector2D s1 = UNTOUCHED;
+    EXPECT_EQ(r.intersection(across, &s1, nullptr), 2);
+    EXPECT_EQ(s1, Vector2D(0.0, 2.5));
+
+    Vector2D s2 = UNTOUCHED;
+    EXPECT_EQ(r.intersection(across, nullptr, &s2), 2);
+    EXPECT_EQ(s2, Vector2D(10.0, 2.5));
+
+    s2 = UNTOUCHED;
+    EXPECT_EQ(r.intersection(half, nullptr, &s2), 1);
+    EXPECT_EQ(s2, UNTOUCHED);
+}
+
 TEST(Rect2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
 {
     const Rect2D r(0.0, 0.0, 10.0, 5.0);
