@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <random>
-#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,27 @@ void expect_delaunay(const DelaunayTriangulation& dt)
     }
     EXPECT_EQ(dt.triangles().size(), 2 * n - 2 - hull_edges);
     EXPECT_EQ(dt.edges().size(), 3 * n - 3 - hull_edges);
+}
+
+// The report lines with each source line number replaced by '#'.
+std::vector<std::string> report_lines(const std::string& text)
+{
+    static const std::string head = "delaunay_triangulation.cpp:";
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, head.size(), head) == 0) {
+            std::size_t end = head.size();
+            while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) {
+                ++end;
+            }
+            if (end > head.size()) {
+                line.replace(head.size(), end - head.size(), "#");
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -400,12 +422,21 @@ TEST(DelaunayTriangulation, CoincidentVerticesFailOnTheSecondOne)
     dt.compute();
     const std::string text = err.text();
 
-    const std::regex expected(
-        "delaunay_triangulation\\.cpp:[0-9]+ \\*\\*\\*ERROR\\*\\*\\* updateOnlineVertex\\(\\)\\."
-        " detect the same vertex in old triangle=(\\([^)]*\\)){3} illegal_vertex=\\(1, 2\\)\n"
-        "delaunay_triangulation\\.cpp:[0-9]+ ERROR in updateOnlineVertex\\(\\)\\. illegal "
-        "vertex\\. index=5\n");
-    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    ASSERT_EQ(text.back(), '\n');
+    const std::vector<std::string> lines = report_lines(text);
+    ASSERT_EQ(lines.size(), 2u) << text;
+    const std::string head =
+        "delaunay_triangulation.cpp:# ***ERROR*** updateOnlineVertex(). detect the same vertex "
+        "in old triangle=(";
+    const std::string tail = ") illegal_vertex=(1, 2)";
+    EXPECT_EQ(lines[0].compare(0, head.size(), head), 0) << lines[0];
+    ASSERT_GT(lines[0].size(), head.size() + tail.size());
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
+    // the triangle found has the earlier (1, 2) as a corner
+    EXPECT_LT(lines[0].find("(1, 2)"), lines[0].size() - tail.size()) << lines[0];
+    EXPECT_EQ(lines[1],
+              "delaunay_triangulation.cpp:# ERROR in updateOnlineVertex(). illegal vertex. "
+              "index=5");
     EXPECT_TRUE(dt.triangles().empty());
     EXPECT_TRUE(dt.edges().empty());
     EXPECT_EQ(dt.vertices().size(), 5u);
@@ -419,10 +450,11 @@ TEST(DelaunayTriangulation, VertexOutsideTheEnclosingTriangleIsReported)
 
     vorn::test::StreamCapture err(std::cerr);
     dt.compute();
-    const std::regex expected(
-        "delaunay_triangulation\\.cpp:[0-9]+ compute\\(\\) could not determine ContainedType\\. "
-        "\\(4000, 0\\)\n");
-    EXPECT_TRUE(std::regex_match(err.text(), expected)) << err.text();
+    EXPECT_EQ(report_lines(err.text()),
+              std::vector<std::string>{
+                  "delaunay_triangulation.cpp:# compute() could not determine ContainedType. "
+                  "(4000, 0)" });
+    EXPECT_EQ(err.text().back(), '\n');
     EXPECT_TRUE(dt.triangles().empty());
     EXPECT_TRUE(dt.edges().empty());
 
