@@ -2,12 +2,16 @@
 
 #include <vorn/geom/rect_2d.h>
 
+#include "geom/stream_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -267,4 +271,29 @@ TEST(VoronoiDiagram, PointsOnSegments)
             EXPECT_NEAR(result[3 + i].y, expected.y, 1e-9);
         }
     }
+}
+
+TEST(VoronoiDiagram, EdgesWithoutTrianglesAreReportedAndSkipped)
+{
+    // Collinear generators leave two edges and no triangle.
+    VoronoiDiagramOriginal vd({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(2, 0) });
+
+    vorn::test::StreamCapture err(std::cerr);
+    vd.compute();
+
+    std::istringstream in(err.text());
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        const std::string head = "voronoi_diagram.cpp:";
+        const std::string tail = ":Unexpected reach. no triangle for edge";
+        ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.compare(0, head.size(), head), 0) << line;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+        const std::string number = line.substr(head.size(), line.size() - head.size() - tail.size());
+        EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(vd.segments().empty());
+    EXPECT_TRUE(vd.rays().empty());
+    EXPECT_TRUE(vd.vertices().empty());
 }
