@@ -1,0 +1,208 @@
+#include <vorn/param/conf_file_parser.h>
+
+#include <vorn/param/param_map.h>
+
+#include "param/stderr_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using vorn_test::StderrCapture;
+
+// A file in the temporary directory holding the given text, removed at the end of the test.
+class TempFile {
+public:
+    explicit TempFile(const std::string& text)
+    {
+        const char* dir = std::getenv("TMPDIR");
+        M_path = std::string(dir && *dir ? dir : "/tmp") + "/vorn_conf_XXXXXX";
+        const int fd = ::mkstemp(&M_path[0]);
+        EXPECT_GE(fd, 0) << M_path;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        std::ofstream out(M_path, std::ios::binary);
+        out << text;
+    }
+    ~TempFile() { std::remove(M_path.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::string& path() const { return M_path; }
+
+private:
+    std::string M_path;
+};
+
+struct Options {
+    int port = 6000;
+    bool goalie = false;
+    bool debug = false;
+    double ratio = 0.5;
+    std::string team_name = "vorn";
+    vorn::ParamMap group{"Player options"};
+
+    Options()
+    {
+        group.add()("port", "p", &port, "")("goalie", "g", vorn::BoolSwitch(&goalie), "")(
+            "debug", "d", &debug, "")("ratio", "", &ratio, "")("team_name", "t", &team_name,
+                                                                "");
+    }
+};
+
+struct LineCase {
+    const char* text;
+    int port;
+    const char* errors;
+};
+
+TEST(ConfFileParser, SeparatorsAndComments)
+{
+    const LineCase cases[] = {
+        {"port: 6001\n", 6001, ""},
+        {"port=6001\n", 6001, ""},
+        {"port 6001\n", 6001, ""},
+        {"port : 6001\n", 6001, ""},
+        {"  port\t=\t6001\n", 6001, ""},
+        {"port:6001 7000 8000\n", 6001, ""},  // only the first value counts
+        {"port: 6001 # trailing words are ignored\n", 6001, ""},
+        {"port: 6001\r\n", 6001, ""},
+        {"port: 6001", 6001, ""},  // no newline at the end
+        {"# port: 1\n", 6000, ""},
+        {"  ; port: 1\n", 6000, ""},
+        {"// port: 1\n", 6000, ""},
+        {"\t//port: 1\n", 6000, ""},
+        {"p: 1\n", 6000, ""},  // short names do not apply in files
+        {"Port: 1\nunknown: 2\n", 6000, ""},
+        {"\n \t\n:\n", 6000, ""},
+        {"port:=6001\n", 6000,
+         "bad lexical cast: source type value could not be interpreted as target  [=6001]\n"
+         "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[=6001]\n"},
+        {"# comment\n\nport:\n", 6000,
+         "bad lexical cast: source type value could not be interpreted as target  []\n"
+         "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[]\n"},
+        {"port: 1\nport: 2x\nport: 3\n", 3,
+         "bad lexical cast: source type value could not be interpreted as target  [2x]\n"
+         "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[2x]\n"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFile file(c.text);
+        Options options;
+        vorn::ConfFileParser parser(file.path(), ":=", "");
+        StderrCapture err;
+        EXPECT_TRUE(parser.parse(options.group));
+        EXPECT_EQ(options.port, c.port);
+        EXPECT_EQ(err.text(), c.errors);
+    }
+}
+
+TEST(ConfFileParser, ValueKinds)
+{
+    TempFile file("goalie\n"
+                  "team_name: two words\n"
+                  "ratio = 1e-3\n"
+                  "debug\n");
+    Options options;
+    vorn::ConfFileParser parser(file.path(), ":=", "");
+    StderrCapture err;
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_TRUE(options.goalie);  // a switch is set by its bare name
+    EXPECT_EQ(options.team_name, "two");
+    EXPECT_EQ(options.ratio, 0.001);
+    EXPECT_FALSE(options.debug);  // a bool option needs a word
+    EXPECT_EQ(err.text(),
+              "***ERROR*** ConfFileParser. Parse error at line 4 name=[debug] value=[]\n");
+
+    TempFile words("goalie: off\ndebug=on\nteam_name:\n");
+    vorn::ConfFileParser second(words.path(), ":=", "");
+    EXPECT_TRUE(second.parse(options.group));
+    EXPECT_FALSE(options.goalie);
+    EXPECT_TRUE(options.debug);
+    EXPECT_EQ(options.team_name, "");
+}
+
+TEST(ConfFileParser, NonFiniteValuesAreRefused)
+{
+    TempFile file("ratio: nan\nratio: -INF\nratio: Infinity\nratio: 0.25\n");
+    Options options;
+    vorn::ConfFileParser parser(file.path(), ":=", "");
+    StderrCapture err;
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_EQ(options.ratio, 0.25);
+    const std::string cast = "bad lexical cast: source type value could not be interpreted as "
+                             "target  ";
+    EXPECT_EQ(err.text(),
+              cast + "[nan]\n***ERROR*** ConfFileParser. Parse error at line 1 name=[ratio] "
+                     "value=[nan]\n"
+                  + cast + "[-INF]\n***ERROR*** ConfFileParser. Parse error at line 2 "
+                           "name=[ratio] value=[-INF]\n"
+                  + cast + "[Infinity]\n***ERROR*** ConfFileParser. Parse error at line 3 "
+                           "name=[ratio] value=[Infinity]\n");
+}
+
+TEST(ConfFileParser, DelimitersAreTheParsers)
+{
+    TempFile file("port=6001\nratio:0.75\n");
+    Options options;
+    vorn::ConfFileParser parser(file.path(), ":", "");
+    StderrCapture err;
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_EQ(options.port, 6000);  // "port=6001" is one word, an unknown name
+    EXPECT_EQ(options.ratio, 0.75);
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(ConfFileParser, MissingFile)
+{
+    Options options;
+    const std::string path = "/nonexistent-dir/vorn/player.conf";
+    vorn::ConfFileParser parser(path, ":=", "");
+    StderrCapture err;
+    EXPECT_FALSE(parser.parse(options.group));
+    EXPECT_EQ(options.port, 6000);
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Failed to open config file [" + path
+                              + "]\n");
+}
+
+TEST(ConfFileParser, ReadErrorIsReportedAsFailure)
+{
+    // A directory opens but cannot be read: reading stops before the end.
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = dir && *dir ? dir : "/tmp";
+    Options options;
+    vorn::ConfFileParser parser(path, ":=", "");
+    StderrCapture err;
+    EXPECT_FALSE(parser.parse(options.group));
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
+                              + path + "]\n");
+}
+
+TEST(ConfFileParser, NameSpace)
+{
+    TempFile file("player::port 6001\n"
+                  "  player :: goalie\n"
+                  "other::ratio 1\n"
+                  "ratio 2\n"
+                  "playerx::ratio 3\n"
+                  "player: :ratio 4\n"
+                  "player::team_name: abc\n");
+    Options options;
+    vorn::ConfFileParser parser(file.path(), ":=", "player");
+    StderrCapture err;
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_EQ(options.port, 6001);
+    EXPECT_TRUE(options.goalie);
+    EXPECT_EQ(options.ratio, 0.5);
+    EXPECT_EQ(options.team_name, "abc");
+    EXPECT_EQ(err.text(), "");
+}
+
+}  // namespace

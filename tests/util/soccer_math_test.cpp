@@ -1,0 +1,113 @@
+#include <vorn/util/soccer_math.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using vorn::Vector2D;
+
+namespace {
+
+// Results worked out by hand are given to about six significant digits.
+constexpr double kHandTol = 1.0e-4;
+
+struct LengthCase {
+    double first, sum, ratio, expected;
+};
+
+TEST(SoccerMath, LengthOfGeometricSeries)
+{
+    const LengthCase cases[] = {
+        {2.7, 20.0, 0.94, 9.4995},
+        {3.0, 49.0, 0.94, 63.224},
+        {3.0, 50.0, 0.94, -1.0},  // the whole series is exactly 50: never reached
+        {1.0, 0.0, 0.94, 0.0},
+        {0.0, 10.0, 0.94, -1.0},
+        {1.0, -1.0, 0.94, -1.0},
+        {1.0, 10.0, 0.0, -1.0},
+        {2.0, 10.0, 1.0, 5.0},  // no decay: sum / first term
+    };
+    for (const LengthCase& c : cases) {
+        EXPECT_NEAR(vorn::calc_length_geom_series(c.first, c.sum, c.ratio), c.expected, 1.0e-3)
+            << c.first << " " << c.sum << " " << c.ratio;
+    }
+}
+
+TEST(SoccerMath, FirstTermFromCount)
+{
+    EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series(20.0, 0.94, 1), 20.0);
+    EXPECT_NEAR(vorn::calc_first_term_geom_series(20.0, 0.94, 10), 2.60087, kHandTol);
+    // No steps: everything in one step rather than a division by zero.
+    EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series(20.0, 0.94, 0), 20.0);
+    EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series(20.0, 1.0, 4), 5.0);
+}
+
+TEST(SoccerMath, FirstTermFromLastTerm)
+{
+    EXPECT_NEAR(vorn::calc_first_term_geom_series_last(0.5, 20.0, 0.94), 1.776596, 1.0e-5);
+    EXPECT_NEAR(vorn::calc_first_term_geom_series_last(0.0, 20.0, 0.94), 1.2, 1.0e-12);
+    EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series_last(-1.0, 100.0, 0.94), -1.0);
+    EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series_last(0.5, 20.0, 1.0), 0.5);
+}
+
+TEST(SoccerMath, InertiaDistances)
+{
+    for (double decay : {0.0, 0.4, 0.94}) {
+        EXPECT_DOUBLE_EQ(vorn::inertia_n_step_distance(2.0, 0, decay), 0.0);
+        EXPECT_DOUBLE_EQ(vorn::inertia_n_step_distance(2.0, 1, decay), 2.0);
+    }
+    EXPECT_NEAR(vorn::inertia_n_step_distance(1.0, 2, 0.5), 1.5, 1.0e-12);
+    EXPECT_NEAR(vorn::inertia_final_distance(2.7, 0.94), 45.0, 1.0e-9);
+    EXPECT_DOUBLE_EQ(vorn::inertia_n_step_distance(2.0, 3, 1.0), 6.0);
+    EXPECT_DOUBLE_EQ(vorn::inertia_final_distance(2.0, 1.0), 2.0);
+}
+
+TEST(SoccerMath, InertiaVectors)
+{
+    const Vector2D pos(1.0, -1.0);
+    const Vector2D vel(1.0, 2.0);
+    const Vector2D two = vorn::inertia_n_step_point(pos, vel, 2, 0.5);
+    EXPECT_NEAR(two.x, 2.5, 1.0e-12);
+    EXPECT_NEAR(two.y, 2.0, 1.0e-12);
+    const Vector2D rest = vorn::inertia_final_point(pos, vel, 0.5);
+    EXPECT_NEAR(rest.x, 3.0, 1.0e-12);
+    EXPECT_NEAR(rest.y, 3.0, 1.0e-12);
+    // A decay within 1e-6 of 1 leaves the velocity undivided.
+    const Vector2D undivided = vorn::inertia_final_travel(vel, 1.0 - 1.0e-7);
+    EXPECT_DOUBLE_EQ(undivided.x, 1.0);
+    EXPECT_DOUBLE_EQ(undivided.y, 2.0);
+    const Vector2D no_decay = vorn::inertia_n_step_travel(vel, 3, 1.0);
+    EXPECT_DOUBLE_EQ(no_decay.x, 3.0);
+    EXPECT_DOUBLE_EQ(no_decay.y, 6.0);
+}
+
+TEST(SoccerMath, Unquantisation)
+{
+    EXPECT_NEAR(vorn::unquantize_min(10.0, 0.1), 9.48774, kHandTol);
+    EXPECT_NEAR(vorn::unquantize_max(10.0, 0.1), 10.48557, kHandTol);
+    EXPECT_NEAR(vorn::unquantize_error(10.0, 0.1), 0.99783, kHandTol);
+    EXPECT_NEAR(vorn::unquantize_error(1.0, 0.1), 0.19056, kHandTol);
+}
+
+TEST(SoccerMath, Wind)
+{
+    Vector2D error(9.0, 9.0);
+    const Vector2D none = vorn::wind_effect(1.0, 60.0, 0.0, 30.0, 10000.0, 0.1, &error);
+    EXPECT_DOUBLE_EQ(none.x, 0.0);
+    EXPECT_DOUBLE_EQ(none.y, 0.0);
+    EXPECT_DOUBLE_EQ(error.x, 0.0);
+    EXPECT_DOUBLE_EQ(error.y, 0.0);
+
+    // force 10 at 540 degrees acts as 180: w = (-10, 0); scale = 2 / (1 * 4) = 0.5.
+    const Vector2D back = vorn::wind_effect(2.0, 1.0, 10.0, 540.0, 4.0, 0.2, &error);
+    EXPECT_NEAR(back.x, -5.0, 1.0e-9);
+    EXPECT_NEAR(back.y, 0.0, 1.0e-9);
+    EXPECT_NEAR(error.x, -1.0, 1.0e-9);
+    EXPECT_NEAR(error.y, 0.0, 1.0e-9);
+
+    const Vector2D weightless = vorn::wind_effect(2.0, 0.0, 10.0, 0.0, 4.0, 0.2, nullptr);
+    EXPECT_DOUBLE_EQ(weightless.x, 0.0);
+    EXPECT_DOUBLE_EQ(weightless.y, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include <vorn/util/soccer_math.h>
+
+#include <vorn/geom/angle_deg.h>
+
+#include <cmath>
+
+namespace vorn {
+
+double unquantize_min(const double& dist, const double& qstep)
+{
+    return std::exp((std::rint(std::log((std::rint(dist / 0.1) - 0.5) * 0.1) / qstep) - 0.5)
+                    * qstep)
+           - SERVER_EPS;
+}
+
+double unquantize_max(const double& dist, const double& qstep)
+{
+    return std::exp((std::rint(std::log((std::rint(dist / 0.1) + 0.5) * 0.1) / qstep) + 0.5)
+                    * qstep)
+           - SERVER_EPS;
+}
+
+double unquantize_error(const double& see_dist, const double& qstep)
+{
+    return std::fabs(unquantize_max(see_dist, qstep) - unquantize_min(see_dist, qstep));
+}
+
+Vector2D wind_effect(const double& speed, const double& weight, const double& wind_force,
+                     const double& wind_dir, const double& wind_weight, const double& wind_rand,
+                     Vector2D* wind_error)
+{
+    const double dir_rad = AngleDeg::normalize_angle(wind_dir) * 0.017453292519943295;
+    const Vector2D wind(wind_force * std::cos(dir_rad), wind_force * std::sin(dir_rad));
+    const double mass = weight * wind_weight;
+    const double scale = (mass == 0.0 ? 0.0 : speed / mass);
+    if (wind_error) {
+        *wind_error = wind * (scale * wind_rand);
+    }
+    return wind * scale;
+}
+
+}  // namespace vorn
