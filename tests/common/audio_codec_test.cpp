@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace {
@@ -237,6 +238,42 @@ TEST(AudioCodec, Percentage)
     EXPECT_DOUBLE_EQ(codec().decodeCharToPercentage('_'), 1.0);
     EXPECT_DOUBLE_EQ(codec().decodeCharToPercentage('A'), 36.0 / 73.0);
     EXPECT_EQ(codec().decodeCharToPercentage('!'), AudioCodec::ERROR_VALUE);
+}
+
+TEST(AudioCodec, ErrorLines)
+{
+    struct Case {
+        std::function<void()> call;
+        const char* line;
+    };
+    std::string to;
+    const Case cases[] = {
+        { [&] { codec().encodeInt64ToStr(74, 1, to); },
+          " ***ERROR*** AudioCodec::encodeInt64ToStr. Illegal value. \n" },
+        { [&] { codec().decodeStrToInt64("1!", nullptr); },
+          " ***ERROR*** AudioCodec::decodeStrToInt64. Unexpected communication message. [1!]\n" },
+        { [&] { codec().encodePercentageToChar(1.01); }, " ***ERROR*** illegal value range = 1.01\n" },
+        { [&] { codec().decodeCharToPercentage('!'); },
+          " ***ERROR*** AudioCodec::decodeCharToPercentage. Unsupported character [!]\n" },
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        c.call();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("audio_codec:", 0), 0u) << err;
+        const std::string expected = c.line;
+        ASSERT_GE(err.size(), expected.size());
+        EXPECT_EQ(err.substr(err.size() - expected.size()), expected);
+    }
+
+    // Decoders that only see a wrong length stay silent.
+    testing::internal::CaptureStderr();
+    Vector2D pos;
+    Vector2D vel;
+    EXPECT_FALSE(codec().decodeStr5ToPosVel("0000", &pos, &vel));
+    EXPECT_FALSE(codec().decodeStrToInt64("", nullptr));
+    EXPECT_FALSE(codec().encodeUnumPosToStr4(12, pos, to));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(AudioCodec, UncalledHelpers)
