@@ -129,6 +129,7 @@ public:
 
     /// Builds an empty memory: every list empty, every time (-1, 0).
     AudioMemory();
+    /// Releases every list and the record.
     virtual ~AudioMemory();
 
     /// Stores a heard ball state.
@@ -168,35 +169,65 @@ public:
     /// Returns the time of the last set call of any kind.
     const GameTime& time() const { return M_time; }
 
+    /// Returns the ball states of the last game time they were heard; empty when never heard.
     const std::vector<Ball>& ball() const { return M_ball; }
+    /// Returns the game time of the ball states; (-1, 0) when never heard.
     const GameTime& ballTime() const { return M_ball_time; }
+    /// Returns the announced passes of the last game time they were heard; empty when never heard.
     const std::vector<Pass>& pass() const { return M_pass; }
+    /// Returns the game time of the announced passes; (-1, 0) when never heard.
     const GameTime& passTime() const { return M_pass_time; }
+    /// Returns the teammates' reach cycles of the last game time they were heard; empty when never heard.
     const std::vector<OurIntercept>& ourIntercept() const { return M_our_intercept; }
+    /// Returns the game time of the teammates' reach cycles; (-1, 0) when never heard.
     const GameTime& ourInterceptTime() const { return M_our_intercept_time; }
+    /// Returns the opponents' reach cycles of the last game time they were heard; empty when never heard.
     const std::vector<OppIntercept>& oppIntercept() const { return M_opp_intercept; }
+    /// Returns the game time of the opponents' reach cycles; (-1, 0) when never heard.
     const GameTime& oppInterceptTime() const { return M_opp_intercept_time; }
+    /// Returns the opponent goalie states of the last game time they were heard; empty when never heard.
     const std::vector<Goalie>& goalie() const { return M_goalie; }
+    /// Returns the game time of the opponent goalie states; (-1, 0) when never heard.
     const GameTime& goalieTime() const { return M_goalie_time; }
+    /// Returns the player entries of the last game time they were heard; empty when never heard.
     const std::vector<Player>& player() const { return M_player; }
+    /// Returns the game time of the player entries; (-1, 0) when never heard.
     const GameTime& playerTime() const { return M_player_time; }
+    /// Returns the offside lines of the last game time they were heard; empty when never heard.
     const std::vector<OffsideLine>& offsideLine() const { return M_offside_line; }
+    /// Returns the game time of the offside lines; (-1, 0) when never heard.
     const GameTime& offsideLineTime() const { return M_offside_line_time; }
+    /// Returns the defense lines of the last game time they were heard; empty when never heard.
     const std::vector<DefenseLine>& defenseLine() const { return M_defense_line; }
+    /// Returns the game time of the defense lines; (-1, 0) when never heard.
     const GameTime& defenseLineTime() const { return M_defense_line_time; }
+    /// Returns the wait requests of the last game time they were heard; empty when never heard.
     const std::vector<WaitRequest>& waitRequest() const { return M_wait_request; }
+    /// Returns the game time of the wait requests; (-1, 0) when never heard.
     const GameTime& waitRequestTime() const { return M_wait_request_time; }
+    /// Returns the pass requests of the last game time they were heard; empty when never heard.
     const std::vector<PassRequest>& passRequest() const { return M_pass_request; }
+    /// Returns the game time of the pass requests; (-1, 0) when never heard.
     const GameTime& passRequestTime() const { return M_pass_request_time; }
+    /// Returns the run requests of the last game time they were heard; empty when never heard.
     const std::vector<RunRequest>& runRequest() const { return M_run_request; }
+    /// Returns the game time of the run requests; (-1, 0) when never heard.
     const GameTime& runRequestTime() const { return M_run_request_time; }
+    /// Returns the stamina rates of the last game time they were heard; empty when never heard.
     const std::vector<Stamina>& stamina() const { return M_stamina; }
+    /// Returns the game time of the stamina rates; (-1, 0) when never heard.
     const GameTime& staminaTime() const { return M_stamina_time; }
+    /// Returns the recovery rates of the last game time they were heard; empty when never heard.
     const std::vector<Recovery>& recovery() const { return M_recovery; }
+    /// Returns the game time of the recovery rates; (-1, 0) when never heard.
     const GameTime& recoveryTime() const { return M_recovery_time; }
+    /// Returns the dribble targets of the last game time they were heard; empty when never heard.
     const std::vector<Dribble>& dribble() const { return M_dribble; }
+    /// Returns the game time of the dribble targets; (-1, 0) when never heard.
     const GameTime& dribbleTime() const { return M_dribble_time; }
+    /// Returns the free messages of the last game time they were heard; empty when never heard.
     const std::vector<FreeMessage>& freeMessage() const { return M_free_message; }
+    /// Returns the game time of the free messages; (-1, 0) when never heard.
     const GameTime& freeMessageTime() const { return M_free_message_time; }
     /// Returns the last 30 heard player entries with their times, oldest first.
     const PlayerRecord& playerRecord() const { return M_player_record; }
