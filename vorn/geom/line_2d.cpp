@@ -1,0 +1,20 @@
+#include <vorn/geom/line_2d.h>
+
+#include <iostream>
+
+namespace vorn {
+
+Line2D Line2D::perpendicular_bisector(const Vector2D& p1, const Vector2D& p2)
+{
+    if (std::fabs(p2.x - p1.x) < EPSILON && std::fabs(p2.y - p1.y) < EPSILON) {
+        std::cerr << "(Line2D::perpendicular_bisector)"
+                  << " ***ERROR*** input points have same coordinate values " << p1 << p2
+                  << std::endl;
+        return Line2D(p1, Vector2D(p1.x + 1.0, p1.y));
+    }
+
+    return Line2D(p2.x - p1.x, p2.y - p1.y,
+                  -0.5 * (p2.x * p2.x - p1.x * p1.x + p2.y * p2.y - p1.y * p1.y));
+}
+
+}  // namespace vorn
