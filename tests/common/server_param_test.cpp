@@ -245,22 +245,22 @@ TEST_F(ServerParamTest, RecordedVersion14MessageParsesCleanly)
     EXPECT_DOUBLE_EQ(p.defaultKickableArea(), 1.085);
 }
 
-TEST_F(ServerParamTest, RecordedVersion15MessageHasOneUnregisteredName)
+TEST_F(ServerParamTest, RecordedVersion15MessageParsesCleanly)
 {
+    // Protocol 15 adds red_card_probability; every name is known and stored.
     const std::string msg = server_param_line("server-capture-v15.txt");
     std::string errors;
     EXPECT_TRUE(parseCaptured(msg, 15.0, &errors));
-    // red_card_probability is not one of the registered names: it alone is reported.
-    EXPECT_EQ(errors,
-              "***ERROR*** RCSSParamParser. unknown parameter name or invalid value."
-              " name=[red_card_probability] value=[0]\n");
+    EXPECT_EQ(errors, "");
 
     const std::string text = sp().toStr();
     for (const std::string& name : pair_names(msg)) {
-        if (name != "red_card_probability") {
-            EXPECT_NE(text.find("(" + name + " "), std::string::npos) << name;
-        }
+        EXPECT_NE(text.find("(" + name + " "), std::string::npos) << name;
     }
+
+    EXPECT_TRUE(parseCaptured("(server_param (red_card_probability 0.25))", 15.0, &errors));
+    EXPECT_EQ(errors, "");
+    EXPECT_DOUBLE_EQ(ServerParam::i().redCardProbability(), 0.25);
 
     const ServerParam& p = ServerParam::i();
     EXPECT_EQ(p.halfTime(), 50);
@@ -408,7 +408,7 @@ TEST_F(ServerParamTest, TextFormStartsAndEndsAsExpected)
     // Unregistered and derived fields do not appear.
     EXPECT_EQ(text.find("lcm_step"), std::string::npos);
     EXPECT_EQ(text.find("kickable_area"), std::string::npos);
-    EXPECT_EQ(pair_names(text).size(), 194u);
+    EXPECT_EQ(pair_names(text).size(), 195u);
 }
 
 TEST_F(ServerParamTest, TextFormRoundTrips)

@@ -1,0 +1,58 @@
+#ifndef VORN_COMMON_SOCCER_AGENT_H
+#define VORN_COMMON_SOCCER_AGENT_H
+
+// SoccerAgent: the abstract agent that a BasicClient drives. The client calls the hooks when
+// the run starts, when messages arrive, when a wait times out and when the run ends.
+
+namespace vorn {
+
+class BasicClient;
+class CmdLineParser;
+
+class SoccerAgent {
+    friend class BasicClient;
+
+protected:
+    // The client that drives this agent; not owned, null until init().
+    BasicClient* M_client;
+
+public:
+    SoccerAgent(const SoccerAgent&) = delete;
+    SoccerAgent& operator=(const SoccerAgent&) = delete;
+
+    /// An agent without a client.
+    SoccerAgent();
+
+    virtual ~SoccerAgent();
+
+    /// Prints the library banner, binds the client (which must not be null) and reads the
+    /// options through initImpl; initImpl's result, and false also marks the server not alive.
+    bool init(BasicClient* client, int argc, const char* const* argv);
+
+protected:
+    /// Reads the options from the command line; false stops the start-up.
+    virtual bool initImpl(CmdLineParser& cmd_parser) = 0;
+
+    /// Connects and introduces the agent to the server; false stops the run.
+    virtual bool handleStart() = 0;
+
+    /// Prepares the replay of an offline client log; false stops the run. Default: true.
+    virtual bool handleStartOffline() { return true; }
+
+    /// Called when the socket is readable.
+    virtual void handleMessage() = 0;
+
+    /// Called in the replay loop for the next logged message. Default: nothing.
+    virtual void handleMessageOffline() {}
+
+    /// Called when a wait timed out: timeout_count timeouts in a row, waited_msec the sum of
+    /// their nominal intervals.
+    virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
+
+    /// Called once when the run ends.
+    virtual void handleExit() = 0;
+};
+
+}  // namespace vorn
+
+#endif
