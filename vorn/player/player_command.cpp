@@ -1,28 +1,24 @@
 #include <vorn/player/player_command.h>
 
+#include <vorn/common/audio_codec.h>
 #include <vorn/common/protocol_version.h>
 #include <vorn/player/see_state.h>
 
 #include <iostream>
-#include <string_view>
 
 namespace vorn {
 
 namespace {
 
-// The characters teammates' say messages are made of; the blank and the parentheses are
-// safe only inside the double quotes of the quoted form.
-constexpr std::string_view SAY_ALPHABET =
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ().+-*/?<>_";
-static_assert(SAY_ALPHABET.size() == 74, "the say alphabet has 74 characters");
-
 // Returns the position of the first character that would break the say command's text,
-// or npos when the whole message can be sent.
+// or npos when the whole message can be sent. Says are made of the teammate codec's alphabet;
+// its blank and parentheses are safe only inside the double quotes of the quoted form.
 std::size_t findUnsafeSayChar(const std::string& msg, const bool quoted)
 {
+    const AudioCodec& codec = AudioCodec::i();
     for (std::size_t i = 0; i < msg.size(); ++i) {
         const char c = msg[i];
-        if (SAY_ALPHABET.find(c) == std::string_view::npos) {
+        if (codec.digit(c) < 0) {
             return i;
         }
         if (!quoted && (c == ' ' || c == '(' || c == ')')) {
