@@ -256,6 +256,40 @@ TEST(Circle2D, CircumcircleOfCollinearPointsIsReportedAndZero)
     EXPECT_EQ(circle.radius(), 0.0);
 }
 
+TEST(Circle2D, CircumcircleOfEqualPoints)
+{
+    const std::string bisector_error =
+        "(Line2D::perpendicular_bisector) ***ERROR*** input points have same coordinate values "
+        "(0, 0)(0, 0)\n";
+    const struct {
+        const char* name;
+        Vector2D p0, p1, p2;
+        Vector2D center;
+        double radius;
+        std::string text;
+    } cases[] = {
+        // No centre: every unit on the way reports, and the zero circle comes back.
+        {"p0 equals p1", Vector2D(0, 0), Vector2D(0, 0), Vector2D(1, 1), Vector2D(0, 0), 0.0,
+         bisector_error
+             + "Triangle2D::circumcenter() ***ERROR*** at least, two vertex points have same "
+               "coordiante.\n(0, 0)(0, 0)(1, 1)\n"
+             + "Circle2D::circumcircle() ***ERROR*** failed to get circumcenter from "
+               "(0, 0)(0, 0)(1, 1)\n"},
+        // The bisector of (0, 0)-(2, 0) meets the fallback line y = 0 at (1, 0).
+        {"p2 equals p0", Vector2D(0, 0), Vector2D(2, 0), Vector2D(0, 0), Vector2D(1, 0), 1.0,
+         bisector_error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamCapture err(std::cerr);
+        const Circle2D circle = Circle2D::circumcircle(c.p0, c.p1, c.p2);
+        EXPECT_EQ(err.text(), c.text);
+        EXPECT_NEAR(circle.center().x, c.center.x, TOL);
+        EXPECT_NEAR(circle.center().y, c.center.y, TOL);
+        EXPECT_NEAR(circle.radius(), c.radius, TOL);
+    }
+}
+
 TEST(Circle2D, InCircumcircleTest)
 {
     // The circle through these three has centre (1, 1) and radius sqrt(2).

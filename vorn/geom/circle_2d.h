@@ -63,8 +63,9 @@ public:
     /// direction; null outputs are skipped.
     int intersection(const Ray2D& ray, Vector2D* sol1, Vector2D* sol2) const;
 
-    /// Returns the circle through the three points; collinear or equal points are reported on
-    /// standard error and give centre (0, 0), radius 0.
+    /// Returns the circle through p0 centred on Triangle2D::circumcenter(p0, p1, p2); when that
+    /// centre does not exist (collinear points, p0 equal to p1, p1 equal to p2) it is reported
+    /// on standard error and the result is centre (0, 0), radius 0.
     static Circle2D circumcircle(const Vector2D& p0, const Vector2D& p1, const Vector2D& p2);
 
     /// Returns whether the point lies strictly inside (by 1e-12 in squared distance) the circle
