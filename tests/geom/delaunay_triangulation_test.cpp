@@ -556,3 +556,195 @@ TEST(DelaunayTriangulation, EdgeSlotsAreFilledOnceAndNotCompacted)
     EXPECT_EQ(t1.getVertexExclude(&ab), &c);
     EXPECT_EQ(t1.getEdgeInclude(&c, &b), &bc);
 }
+
+TEST(DelaunayTriangulation, VertexFromAnIdAloneSitsAtTheOrigin)
+{
+    for (const int id : { 0, 7, -2 }) {
+        const Vertex v(id);
+        EXPECT_EQ(v.id(), id);
+        EXPECT_EQ(v.pos(), Vector2D(0.0, 0.0));
+    }
+}
+
+TEST(DelaunayTriangulation, RectangleConstructorStartsFromItsEnclosingTriangle)
+{
+    DelaunayTriangulation dt(kFormationRect);
+    EXPECT_TRUE(dt.vertices().empty());
+    ASSERT_EQ(dt.triangles().size(), 1u);
+    ASSERT_EQ(dt.edges().size(), 3u);
+    const Triangle& t = *dt.triangles().at(0);
+    EXPECT_EQ(t.vertex(0)->pos(), Vector2D(121000.0, 0.0));
+    EXPECT_EQ(t.vertex(1)->pos(), Vector2D(0.0, 121000.0));
+    EXPECT_EQ(t.vertex(2)->pos(), Vector2D(-121000.0, -121000.0));
+
+    // The 120 x 90 rectangle reaches past 3000 in x + y, which the box made from the vertices
+    // alone does not (see VertexOutsideTheEnclosingTriangleIsReported).
+    dt.addVertices({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(0, 1), Vector2D(4000, 0) });
+    vorn::test::StreamCapture err(std::cerr);
+    dt.compute();
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(dt.triangles().size(), 2u);
+}
+
+TEST(DelaunayTriangulation, InitDropsVerticesAndResultsAndRestarts)
+{
+    DelaunayTriangulation dt;
+    dt.addVertices({ Vector2D(0, 0), Vector2D(10, 0), Vector2D(0, 10), Vector2D(10, 10) });
+    dt.compute();
+    ASSERT_EQ(dt.triangles().size(), 2u);
+
+    // Rectangle (10, 20) of 4 x 2: centre (12, 21), reach (4 + 1) * 1000.
+    dt.init(Rect2D(10.0, 20.0, 4.0, 2.0));
+    EXPECT_TRUE(dt.vertices().empty());
+    ASSERT_EQ(dt.triangles().size(), 1u);
+    ASSERT_EQ(dt.edges().size(), 3u);
+    const Triangle& t = *dt.triangles().at(0);  // the id counters start again from 0
+    EXPECT_EQ(t.vertex(0)->pos(), Vector2D(5012.0, 21.0));
+    EXPECT_EQ(t.vertex(1)->pos(), Vector2D(12.0, 5021.0));
+    EXPECT_EQ(t.vertex(2)->pos(), Vector2D(-4988.0, -4979.0));
+    EXPECT_EQ(vertex_ids(t), (std::set<int>{ -1, -2, -3 }));
+    for (int id = 0; id < 3; ++id) {
+        EXPECT_EQ(dt.edges().count(id), 1u) << id;
+    }
+
+    // New vertices get ids from 0 and triangulate on the new start.
+    EXPECT_EQ(dt.addVertex(11.0, 20.0), 0);
+    EXPECT_EQ(dt.addVertex(13.0, 20.0), 1);
+    EXPECT_EQ(dt.addVertex(12.0, 22.0), 2);
+    dt.compute();
+    ASSERT_EQ(dt.triangles().size(), 1u);
+    EXPECT_EQ(vertex_ids(*dt.triangles().begin()->second), (std::set<int>{ 0, 1, 2 }));
+
+    // An empty region still gives the minimum reach of 1000.
+    dt.init(Rect2D(0.0, 0.0, 0.0, 0.0));
+    ASSERT_EQ(dt.triangles().size(), 1u);
+    EXPECT_EQ(dt.triangles().at(0)->vertex(0)->pos(), Vector2D(1000.0, 0.0));
+}
+
+namespace {
+
+// Two hand-made triangles sharing the side b-c:
+//   A = (a, b, c), counter-clockwise; B = (b, c, d), clockwise.
+//   c (0,3) ---- d (5,4)
+//   |  \        /
+//   |    \    /
+//   a (0,0) -- b (4,0)
+struct TwoTriangles {
+    Vertex a{ 0, 0.0, 0.0 };
+    Vertex b{ 1, 4.0, 0.0 };
+    Vertex c{ 2, 0.0, 3.0 };
+    Vertex d{ 3, 5.0, 4.0 };
+    DelaunayTriangulation::Edge ab{ 0, &a, &b };
+    DelaunayTriangulation::Edge bc{ 1, &b, &c };
+    DelaunayTriangulation::Edge ca{ 2, &c, &a };
+    DelaunayTriangulation::Edge cd{ 3, &c, &d };
+    DelaunayTriangulation::Edge db{ 4, &d, &b };
+    Triangle A{ 0, &ab, &bc, &ca };
+    Triangle B{ 1, &bc, &cd, &db };
+};
+
+}  // namespace
+
+TEST(DelaunayTriangulation, TriangleKnowsItsCornersAndEdges)
+{
+    const TwoTriangles s;
+    EXPECT_TRUE(s.A.hasVertex(&s.a));
+    EXPECT_TRUE(s.A.hasVertex(&s.b));
+    EXPECT_TRUE(s.A.hasVertex(&s.c));
+    EXPECT_FALSE(s.A.hasVertex(&s.d));
+    EXPECT_FALSE(s.B.hasVertex(&s.a));
+    EXPECT_FALSE(s.A.hasVertex(nullptr));
+    // Identity, not position: a copy of a corner is no corner.
+    const Vertex a_copy(0, 0.0, 0.0);
+    EXPECT_FALSE(s.A.hasVertex(&a_copy));
+
+    EXPECT_TRUE(s.A.hasEdge(&s.ab));
+    EXPECT_TRUE(s.A.hasEdge(&s.ca));
+    EXPECT_TRUE(s.A.hasEdge(&s.bc));
+    EXPECT_TRUE(s.B.hasEdge(&s.bc));
+    EXPECT_FALSE(s.A.hasEdge(&s.cd));
+    EXPECT_FALSE(s.B.hasEdge(&s.ab));
+    EXPECT_FALSE(s.B.hasEdge(nullptr));
+}
+
+TEST(DelaunayTriangulation, TriangleExcludeLookups)
+{
+    const TwoTriangles s;
+
+    // The side opposite a corner.
+    EXPECT_EQ(s.A.getEdgeExclude(&s.a), &s.bc);
+    EXPECT_EQ(s.A.getEdgeExclude(&s.b), &s.ca);
+    EXPECT_EQ(s.A.getEdgeExclude(&s.c), &s.ab);
+    EXPECT_EQ(s.B.getEdgeExclude(&s.d), &s.bc);
+    EXPECT_EQ(s.B.getEdgeExclude(&s.b), &s.cd);
+    EXPECT_EQ(s.A.getEdgeExclude(&s.d), &s.ab);  // no corner: the first edge
+
+    // The corner off two given vertices, in either order.
+    EXPECT_EQ(s.A.getVertexExclude(&s.b, &s.c), &s.a);
+    EXPECT_EQ(s.A.getVertexExclude(&s.c, &s.b), &s.a);
+    EXPECT_EQ(s.A.getVertexExclude(&s.a, &s.c), &s.b);
+    EXPECT_EQ(s.B.getVertexExclude(&s.b, &s.c), &s.d);
+    EXPECT_EQ(s.B.getVertexExclude(&s.d, &s.b), &s.c);
+    EXPECT_EQ(s.A.getVertexExclude(&s.a, &s.a), &s.b);    // only a excluded
+    EXPECT_EQ(s.A.getVertexExclude(&s.d, nullptr), &s.a);  // nothing excluded: the first
+}
+
+TEST(DelaunayTriangulation, TriangleContainsInsideAndOnTheSides)
+{
+    const TwoTriangles s;
+    struct Case {
+        Vector2D p;
+        bool in_a;
+        bool in_b;
+        const char* what;
+    };
+    const Case cases[] = {
+        { Vector2D(1.0, 1.0), true, false, "inside A" },
+        { Vector2D(3.0, 2.0), false, true, "inside B" },
+        { Vector2D(2.0, 1.5), true, true, "on the shared side" },
+        { Vector2D(2.0, 0.0), true, false, "on A's side a-b" },
+        { Vector2D(0.0, 0.0), true, false, "corner a" },
+        { Vector2D(5.0, 4.0), false, true, "corner d" },
+        { Vector2D(4.0, 0.0), true, true, "shared corner b" },
+        { Vector2D(6.0, 0.0), false, false, "on the line of a-b beyond b" },
+        { Vector2D(0.0, -1.0), false, false, "on the line of c-a beyond a" },
+        { Vector2D(2.0, -1e-3), false, false, "just below a-b" },
+        { Vector2D(-1.0, -1.0), false, false, "outside both" },
+        { Vector2D(1.0, 3.5), false, false, "above c-d" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.A.contains(c.p), c.in_a) << c.what;
+        EXPECT_EQ(s.B.contains(c.p), c.in_b) << c.what;
+    }
+}
+
+TEST(DelaunayTriangulation, FoundTriangleContainsThePoint)
+{
+    DelaunayTriangulation dt(kFormationRect);
+    const std::vector<Vector2D> points = random_points(57, 30);
+    dt.addVertices(points);
+    dt.compute();
+    ASSERT_FALSE(dt.triangles().empty());
+
+    for (const Vector2D& p : random_points(58, 300)) {
+        int holders = 0;
+        for (const auto& t : dt.triangles()) {
+            if (strictly_inside(*t.second, p)) {
+                ++holders;
+                EXPECT_TRUE(t.second->contains(p)) << p;
+            }
+        }
+        const Triangle* found = dt.findTriangleContains(p);
+        if (found) {
+            EXPECT_TRUE(found->contains(p)) << p;
+        } else {
+            EXPECT_EQ(holders, 0) << p;
+        }
+    }
+    // Every corner belongs to each triangle that has it.
+    for (const auto& t : dt.triangles()) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(t.second->contains(t.second->vertex(i)->pos()));
+        }
+    }
+}

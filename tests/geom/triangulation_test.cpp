@@ -319,3 +319,42 @@ TEST(Triangulation, ClearDropsEverything)
     EXPECT_TRUE(t.points().empty());
     EXPECT_TRUE(t.constraints().empty());
 }
+
+TEST(Triangulation, FlagsChooseWhatIsReadBack)
+{
+    struct Case {
+        bool triangles;
+        bool edges;
+        std::size_t triangle_count;
+        std::size_t edge_count;
+    };
+    // The rhombus: two triangles, four hull edges and the short diagonal.
+    const Case cases[] = {
+        { true, true, 2, 5 },
+        { true, false, 2, 0 },
+        { false, true, 0, 5 },
+        { false, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        Triangulation t;
+        t.addPoints(kRhombus);
+        t.setUseTriangles(c.triangles);
+        t.setUseEdges(c.edges);
+        t.compute();
+        EXPECT_EQ(t.triangles().size(), c.triangle_count) << c.triangles << c.edges;
+        EXPECT_EQ(t.edges().size(), c.edge_count) << c.triangles << c.edges;
+        EXPECT_EQ(t.findTriangleContains(Vector2D(0.0, 0.5)) != nullptr, c.triangles);
+    }
+}
+
+TEST(Triangulation, AddPointsReturnsHowManyItAppended)
+{
+    Triangulation t;
+    EXPECT_TRUE(t.addPoint(Vector2D(9, 9)));
+    EXPECT_EQ(t.addPoints(kRhombus), 4u);
+    EXPECT_EQ(t.addPoints(std::vector<Vector2D>()), 0u);
+    ASSERT_EQ(t.points().size(), 5u);
+    EXPECT_EQ(t.points()[0], Vector2D(9, 9));
+    EXPECT_EQ(t.points()[1], kRhombus[0]);
+    EXPECT_EQ(t.points()[4], kRhombus[3]);
+}

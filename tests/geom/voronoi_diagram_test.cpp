@@ -297,3 +297,28 @@ TEST(VoronoiDiagram, EdgesWithoutTrianglesAreReportedAndSkipped)
     EXPECT_TRUE(vd.rays().empty());
     EXPECT_TRUE(vd.vertices().empty());
 }
+
+TEST(VoronoiDiagram, AddPointsFromAVectorDropsNearDuplicates)
+{
+    VoronoiDiagramOriginal vd;
+    vd.addPoint(Vector2D(-1, 0));
+    vd.addPoint(std::vector<Vector2D>());
+    // (1, 0.0005) lies within squared distance 2.5e-7 of (1, 0) and (-1, 0) repeats the first
+    // point: both are dropped, leaving the acute triangle (-1, 0), (1, 0), (0, 2).
+    vd.addPoint({ Vector2D(1, 0), Vector2D(0, 2), Vector2D(1, 0.0005), Vector2D(-1, 0) });
+    vd.compute();
+
+    // Circumcentre (0, y) with 1 + y^2 = (2 - y)^2, so y = 0.75.
+    EXPECT_TRUE(vd.segments().empty());
+    ASSERT_EQ(vd.vertices().size(), 1u);
+    EXPECT_NEAR(vd.vertices().begin()->x, 0.0, 1e-9);
+    EXPECT_NEAR(vd.vertices().begin()->y, 0.75, 1e-9);
+
+    // Through the midpoints (0, 0), (0.5, 1) and (-0.5, 1): atan2(0.25, 0.5) = 26.565051177077990.
+    ASSERT_EQ(vd.rays().size(), 3u);
+    const std::vector<double> expected = { -90.0, 26.565051177077990, 153.43494882292202 };
+    const std::vector<double> dirs = sorted_directions(vd.rays());
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(dirs[i], expected[i], kAngleTol);
+    }
+}

@@ -30,19 +30,13 @@ bool has_error_value(const Vector2D& v)
     return v.x == Vector2D::ERROR_VALUE || v.y == Vector2D::ERROR_VALUE;
 }
 
-// The location test of one triangle (circumcircle centre c, radius r, corners p0, p1, p2).
-DelaunayTriangulation::ContainedType locate(const Vector2D& c,
-                                            const double r,
-                                            const Vector2D& p0,
-                                            const Vector2D& p1,
-                                            const Vector2D& p2,
-                                            const Vector2D& pos)
+// The side test of the location: where pos lies against the corners p0, p1, p2.
+DelaunayTriangulation::ContainedType locate_in_corners(const Vector2D& p0,
+                                                       const Vector2D& p1,
+                                                       const Vector2D& p2,
+                                                       const Vector2D& pos)
 {
     constexpr double eps = DelaunayTriangulation::EPSILON;
-
-    if (std::fabs(c.x - pos.x) > r || std::fabs(c.y - pos.y) > r) {
-        return DelaunayTriangulation::NOT_CONTAINED;
-    }
 
     const Vector2D rel[3] = { p0 - pos, p1 - pos, p2 - pos };
     double d[3];
@@ -64,6 +58,20 @@ DelaunayTriangulation::ContainedType locate(const Vector2D& c,
         return DelaunayTriangulation::CONTAINED;
     }
     return DelaunayTriangulation::NOT_CONTAINED;
+}
+
+// The location test of one triangle (circumcircle centre c, radius r, corners p0, p1, p2).
+DelaunayTriangulation::ContainedType locate(const Vector2D& c,
+                                            const double r,
+                                            const Vector2D& p0,
+                                            const Vector2D& p1,
+                                            const Vector2D& p2,
+                                            const Vector2D& pos)
+{
+    if (std::fabs(c.x - pos.x) > r || std::fabs(c.y - pos.y) > r) {
+        return DelaunayTriangulation::NOT_CONTAINED;
+    }
+    return locate_in_corners(p0, p1, p2, pos);
 }
 
 // "(x0, y0)-(x1, y1)"
@@ -121,6 +129,44 @@ void DelaunayTriangulation::Triangle::updateVoronoiVertex()
     }
 }
 
+bool DelaunayTriangulation::Triangle::contains(const Vector2D& pos) const
+{
+    // No circumcircle box here: rounding in the centre must not drop a corner.
+    return locate_in_corners(M_vertices[0]->pos(), M_vertices[1]->pos(), M_vertices[2]->pos(), pos)
+           != NOT_CONTAINED;
+}
+
+bool DelaunayTriangulation::Triangle::hasVertex(const Vertex* v) const
+{
+    return v && (M_vertices[0] == v || M_vertices[1] == v || M_vertices[2] == v);
+}
+
+bool DelaunayTriangulation::Triangle::hasEdge(const Edge* e) const
+{
+    return e && (M_edges[0] == e || M_edges[1] == e || M_edges[2] == e);
+}
+
+const DelaunayTriangulation::Vertex*
+DelaunayTriangulation::Triangle::getVertexExclude(const Vertex* v1, const Vertex* v2) const
+{
+    for (const Vertex* v : M_vertices) {
+        if (v != v1 && v != v2) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+DelaunayTriangulation::Edge* DelaunayTriangulation::Triangle::getEdgeExclude(const Vertex* v) const
+{
+    for (Edge* e : M_edges) {
+        if (!e->hasVertex(v)) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
 const DelaunayTriangulation::Vertex*
 DelaunayTriangulation::Triangle::getVertexExclude(const Edge* edge) const
 {
@@ -155,9 +201,21 @@ DelaunayTriangulation::DelaunayTriangulation()
 {
 }
 
+DelaunayTriangulation::DelaunayTriangulation(const Rect2D& region)
+    : DelaunayTriangulation()
+{
+    init(region);
+}
+
 DelaunayTriangulation::~DelaunayTriangulation()
 {
     clear();
+}
+
+void DelaunayTriangulation::init(const Rect2D& region)
+{
+    clear();
+    createInitialTriangle(region);
 }
 
 void DelaunayTriangulation::clear()

@@ -43,6 +43,12 @@ public:
         {
         }
 
+        /// The vertex id at (0, 0).
+        explicit Vertex(const int id)
+            : M_id(id), M_pos(0.0, 0.0)
+        {
+        }
+
         /// The vertex id at pos.
         Vertex(const int id, const Vector2D& pos)
             : M_id(id), M_pos(pos)
@@ -180,11 +186,28 @@ public:
         /// when they do not meet.
         void updateVoronoiVertex();
 
+        /// True when pos lies inside or on a side (within EPSILON on the cross products);
+        /// false for a point on a side's line beyond its ends.
+        bool contains(const Vector2D& pos) const;
+
+        /// True when v is one of the three corners (same object); false for null.
+        bool hasVertex(const Vertex* v) const;
+
+        /// True when e is one of the three edges (same object); false for null.
+        bool hasEdge(const Edge* e) const;
+
         /// The first corner that is neither end of edge; null when there is none.
         const Vertex* getVertexExclude(const Edge* edge) const;
 
+        /// The first corner that is neither v1 nor v2; null when there is none.
+        const Vertex* getVertexExclude(const Vertex* v1, const Vertex* v2) const;
+
         /// The first edge whose ends are a and b in either order; null when there is none.
         Edge* getEdgeInclude(const Vertex* a, const Vertex* b) const;
+
+        /// The first edge with v at neither end (the side opposite corner v); edge 0 when v is
+        /// no corner; null when every edge touches v.
+        Edge* getEdgeExclude(const Vertex* v) const;
     };
 
     using VertexCont = std::vector<Vertex>;
@@ -221,11 +244,18 @@ public:
     /// No vertices, no results.
     DelaunayTriangulation();
 
+    /// No vertices; the results are the enclosing triangle for region, as init(region) makes.
+    explicit DelaunayTriangulation(const Rect2D& region);
+
     /// Deletes every edge and triangle.
     ~DelaunayTriangulation();
 
     DelaunayTriangulation(const DelaunayTriangulation&) = delete;
     DelaunayTriangulation& operator=(const DelaunayTriangulation&) = delete;
+
+    /// Drops the results and the vertices, then makes the enclosing triangle for region
+    /// (reach at least 1000, also for an empty region).
+    void init(const Rect2D& region);
 
     /// Drops the results and the vertices.
     void clear();

@@ -60,6 +60,14 @@ void VoronoiDiagramOriginal::addPoint(const Vector2D& p)
     M_triangulation.addVertex(p);
 }
 
+void VoronoiDiagramOriginal::addPoint(const std::vector<Vector2D>& v)
+{
+    // One at a time: coincident generators would make the triangulation fail.
+    for (const Vector2D& p : v) {
+        M_triangulation.addVertex(p);
+    }
+}
+
 void VoronoiDiagramOriginal::clearResults()
 {
     M_vertices.clear();

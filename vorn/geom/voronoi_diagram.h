@@ -55,6 +55,10 @@ public:
     /// Adds a generator; dropped silently within squared distance 1e-6 of an earlier one.
     void addPoint(const Vector2D& p);
 
+    /// Adds every point of v in order as addPoint(p) does, so a point within squared distance
+    /// 1e-6 of an earlier one is dropped; nothing for an empty v.
+    void addPoint(const std::vector<Vector2D>& v);
+
     /// Empties the end points, segments and rays; the generators stay.
     void clearResults();
 
