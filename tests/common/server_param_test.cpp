@@ -781,4 +781,179 @@ TEST_F(ServerParamTest, BallHelpersWithDegenerateParameters)
     EXPECT_DOUBLE_EQ(p.firstBallSpeed(5.0, 3), 5.0);
 }
 
+TEST_F(ServerParamTest, FixedPitchMeasures)
+{
+    const ServerParam& p = ServerParam::i();
+    EXPECT_EQ(p.maxPlayer(), 11);
+
+    // Each measure is its own class constant, whatever a message says.
+    struct Case { const char* name; const double& value; const double& constant; double expected; };
+    const Case cases[] = {
+        { "goalDepth", p.goalDepth(), ServerParam::DEFAULT_GOAL_DEPTH, 2.44 },
+        { "penaltyCircleR", p.penaltyCircleR(), ServerParam::DEFAULT_PENALTY_CIRCLE_R, 9.15 },
+        { "penaltySpotDist", p.penaltySpotDist(), ServerParam::DEFAULT_PENALTY_SPOT_DIST, 11.0 },
+        { "cornerArcR", p.cornerArcR(), ServerParam::DEFAULT_CORNER_ARC_R, 1.0 },
+        { "kickOffClearDistance", p.kickOffClearDistance(),
+          ServerParam::DEFAULT_CENTER_CIRCLE_R, 9.15 },
+        { "windWeight", p.windWeight(), ServerParam::DEFAULT_WIND_WEIGHT, 10000.0 },
+    };
+    std::string errors;
+    ASSERT_TRUE(parseCaptured("(server_param (goal_width 20)(maxplayer 5)(goal_depth 4)"
+                              "(wind_weight 1))",
+                              15.0, &errors));
+    EXPECT_EQ(count_lines(errors), 3) << errors;
+    EXPECT_EQ(p.maxPlayer(), 11);
+    for (const Case& c : cases) {
+        EXPECT_EQ(&c.value, &c.constant) << c.name;
+        EXPECT_DOUBLE_EQ(c.value, c.expected) << c.name;
+    }
+
+    EXPECT_DOUBLE_EQ(p.theirTeamGoalLineX(), 52.5);
+    EXPECT_DOUBLE_EQ(p.theirTeamGoalLineX(), -p.ourTeamGoalLineX());
+}
+
+TEST_F(ServerParamTest, PenaltyAndGoalAreas)
+{
+    const ServerParam& p = ServerParam::i();
+    struct Case {
+        const char* name;
+        vorn::Rect2D rect;
+        double left, top, right, bottom;
+    };
+    // Penalty areas: 16.5 deep from the goal line, 40.32 wide; goal areas: 5.5 and 18.32.
+    const Case cases[] = {
+        { "ourPenaltyArea", p.ourPenaltyArea(), -52.5, -20.16, -36.0, 20.16 },
+        { "theirPenaltyArea", p.theirPenaltyArea(), 36.0, -20.16, 52.5, 20.16 },
+        { "ourGoalArea", p.ourGoalArea(), -52.5, -9.16, -47.0, 9.16 },
+        { "theirGoalArea", p.theirGoalArea(), 47.0, -9.16, 52.5, 9.16 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(c.rect.left(), c.left, 1e-12) << c.name;
+        EXPECT_NEAR(c.rect.top(), c.top, 1e-12) << c.name;
+        EXPECT_NEAR(c.rect.right(), c.right, 1e-12) << c.name;
+        EXPECT_NEAR(c.rect.bottom(), c.bottom, 1e-12) << c.name;
+    }
+
+    // The penalty spots lie in the penalty areas but outside the goal areas.
+    const vorn::Vector2D our_spot(-52.5 + 11.0, 0.0);
+    const vorn::Vector2D their_spot(52.5 - 11.0, 0.0);
+    EXPECT_TRUE(p.ourPenaltyArea().contains(our_spot));
+    EXPECT_FALSE(p.theirPenaltyArea().contains(our_spot));
+    EXPECT_FALSE(p.ourGoalArea().contains(our_spot));
+    EXPECT_TRUE(p.theirPenaltyArea().contains(their_spot));
+    EXPECT_FALSE(p.theirGoalArea().contains(their_spot));
+
+    // The goal width parameter does not move the areas.
+    std::string errors;
+    ASSERT_TRUE(parseCaptured("(server_param (goal_width 30))", 15.0, &errors));
+    EXPECT_NEAR(p.ourGoalArea().bottom(), 9.16, 1e-12);
+    EXPECT_NEAR(p.theirPenaltyArea().top(), -20.16, 1e-12);
+}
+
+TEST_F(ServerParamTest, StaminaThresholdsAndEffortMax)
+{
+    struct Case {
+        const char* msg;
+        double effort_dec_thr_value;
+        double effort_inc_thr_value;
+        double effort_max;
+    };
+    const Case cases[] = {
+        // Defaults: 0.3 x 4000, 0.6 x 4000, effort_init 1.
+        { "", 1200.0, 2400.0, 1.0 },
+        // 0.25 x 8000, 0.5 x 8000.
+        { "(server_param (stamina_max 8000)(effort_dec_thr 0.25)(effort_inc_thr 0.5)"
+          "(effort_init 0.9))",
+          2000.0, 4000.0, 0.9 },
+        // effort_min does not stand in for the maximum.
+        { "(server_param (effort_min 0.4)(effort_init 0.8)(stamina_max 3000))", 900.0, 1800.0,
+          0.8 },
+    };
+    for (const Case& c : cases) {
+        sp().setDefaultParam();
+        std::string errors;
+        if (*c.msg) {
+            ASSERT_TRUE(parseCaptured(c.msg, 15.0, &errors)) << c.msg;
+            EXPECT_EQ(errors, "") << c.msg;
+        }
+        EXPECT_DOUBLE_EQ(sp().effortDecThrValue(), c.effort_dec_thr_value) << c.msg;
+        EXPECT_DOUBLE_EQ(sp().effortIncThrValue(), c.effort_inc_thr_value) << c.msg;
+        EXPECT_DOUBLE_EQ(sp().defaultEffortMax(), c.effort_max) << c.msg;
+    }
+}
+
+TEST_F(ServerParamTest, ActualExtraHalfTime)
+{
+    const ServerParam& p = ServerParam::i();
+    EXPECT_EQ(p.actualExtraHalfTime(), 1000);
+
+    struct Case { const char* msg; int half; int extra; };
+    const Case cases[] = {
+        { "(server_param (extra_half_time 50)(half_time 200))", 2000, 500 },
+        { "(server_param (extra_half_time 0))", 3000, 0 },
+        { "(server_param (extra_half_time 300000000))", 3000, std::numeric_limits<int>::max() },
+        { "(server_param (extra_half_time -300000000))", 3000, std::numeric_limits<int>::min() },
+    };
+    for (const Case& c : cases) {
+        sp().setDefaultParam();
+        std::string errors;
+        ASSERT_TRUE(parseCaptured(c.msg, 15.0, &errors)) << c.msg;
+        EXPECT_EQ(p.actualHalfTime(), c.half) << c.msg;
+        EXPECT_EQ(p.actualExtraHalfTime(), c.extra) << c.msg;
+    }
+}
+
+TEST_F(ServerParamTest, NormalizePowerMomentAndNeckAngle)
+{
+    using Clamp = const double& (ServerParam::*)(const double&) const;
+    struct Case {
+        const char* name;
+        Clamp fn;
+        const char* msg;  // empty: the defaults
+        double arg;
+        double expected;
+        bool is_arg;  // the argument itself comes back
+    };
+    // Distinct bounds for every pair, so that a clamp reading the wrong pair shows.
+    const char* bounds = "(server_param (maxpower 80)(minpower -20)(maxmoment 60)(minmoment -30)"
+                         "(maxneckmoment 150)(minneckmoment -150)(maxneckang 70)(minneckang -40))";
+    // Crossed bounds: the lower one is tested first and wins.
+    const char* crossed = "(server_param (maxpower -10)(minpower 10)(maxmoment -5)(minmoment 5)"
+                          "(maxneckang -1)(minneckang 1))";
+    const Case cases[] = {
+        { "power", &ServerParam::normalizePower, "", -150.0, -100.0, false },
+        { "power", &ServerParam::normalizePower, "", 150.0, 100.0, false },
+        { "power", &ServerParam::normalizePower, "", 30.0, 30.0, true },
+        { "moment", &ServerParam::normalizeMoment, "", -200.0, -180.0, false },
+        { "moment", &ServerParam::normalizeMoment, "", 200.0, 180.0, false },
+        { "moment", &ServerParam::normalizeMoment, "", 45.0, 45.0, true },
+        { "neck angle", &ServerParam::normalizeNeckAngle, "", -120.0, -90.0, false },
+        { "neck angle", &ServerParam::normalizeNeckAngle, "", 95.0, 90.0, false },
+        { "neck angle", &ServerParam::normalizeNeckAngle, "", -30.0, -30.0, true },
+        { "power", &ServerParam::normalizePower, bounds, -50.0, -20.0, false },
+        { "power", &ServerParam::normalizePower, bounds, 90.0, 80.0, false },
+        { "power", &ServerParam::normalizePower, bounds, 80.0, 80.0, true },
+        { "moment", &ServerParam::normalizeMoment, bounds, -100.0, -30.0, false },
+        { "moment", &ServerParam::normalizeMoment, bounds, 100.0, 60.0, false },
+        { "moment", &ServerParam::normalizeMoment, bounds, -30.0, -30.0, true },
+        { "neck angle", &ServerParam::normalizeNeckAngle, bounds, -60.0, -40.0, false },
+        { "neck angle", &ServerParam::normalizeNeckAngle, bounds, 75.0, 70.0, false },
+        { "neck angle", &ServerParam::normalizeNeckAngle, bounds, -40.0, -40.0, true },
+        { "power", &ServerParam::normalizePower, crossed, 0.0, 10.0, false },
+        { "moment", &ServerParam::normalizeMoment, crossed, 0.0, 5.0, false },
+        { "neck angle", &ServerParam::normalizeNeckAngle, crossed, 0.0, 1.0, false },
+    };
+    for (const Case& c : cases) {
+        sp().setDefaultParam();
+        std::string errors;
+        if (*c.msg) {
+            ASSERT_TRUE(parseCaptured(c.msg, 15.0, &errors));
+            ASSERT_EQ(errors, "");
+        }
+        const double& result = (ServerParam::i().*c.fn)(c.arg);
+        EXPECT_DOUBLE_EQ(result, c.expected) << c.name << ' ' << c.arg << ' ' << c.msg;
+        EXPECT_EQ(&result == &c.arg, c.is_arg) << c.name << ' ' << c.arg << ' ' << c.msg;
+    }
+}
+
 }  // namespace

@@ -32,8 +32,8 @@ std::string valueText(const Entry& entry)
 struct RefusalCase {
     const char* what;
     std::function<void(vorn::ParamMap&)> attempt;
-    const char* message;  // the end of the error line
-    bool with_position;   // line starts with the source position
+    const char* message;  // the whole error line, or what follows the source position
+    bool with_position;   // the line starts with the source position
 };
 
 TEST(ParamMapAdd, RefusalsLeaveTheGroupUnchanged)
@@ -43,23 +43,23 @@ TEST(ParamMapAdd, RefusalsLeaveTheGroupUnchanged)
     const RefusalCase cases[] = {
         {"duplicate long name",
          [&](vorn::ParamMap& m) { m.add()("port", "", &other, ""); },
-         " ***ERROR***  the option name [port] or [] has already been registered.\n", true},
+         " ***ERROR***  the option name [port] or [] has already been registered.\n", false},
         {"duplicate short name",
          [&](vorn::ParamMap& m) { m.add()("host", "p", &other, ""); },
-         " ***ERROR***  the option name [host] or [p] has already been registered.\n", true},
+         " ***ERROR***  the option name [host] or [p] has already been registered.\n", false},
         {"equals sign in long name",
          [&](vorn::ParamMap& m) { m.add()("a=b", "", &other, ""); },
          " ***ERROR***  the option name [a=b] or [] contains an illegal character '='.\n",
-         true},
+         false},
         {"equals sign in short name, checked before duplicates",
          [&](vorn::ParamMap& m) { m.add()("port", "x=", &other, ""); },
          " ***ERROR***  the option name [port] or [x=] contains an illegal character '='.\n",
-         true},
+         false},
         {"long name -", [&](vorn::ParamMap& m) { m.add()("-", "", &other, ""); },
-         " ***ERROR***  '-' cannot be used as the option name.\n", true},
+         " ***ERROR***  '-' cannot be used as the option name.\n", false},
         {"short name -, checked before duplicates",
          [&](vorn::ParamMap& m) { m.add()("port", "-", &other, ""); },
-         " ***ERROR***  '-' cannot be used as the option name.\n", true},
+         " ***ERROR***  '-' cannot be used as the option name.\n", false},
         {"empty long name", [&](vorn::ParamMap& m) { m.add()("", "x", &other, ""); },
          " ***ERROR*** ParamMap::add(). Empty parameter name! parameter was not registered.\n",
          true},

@@ -417,9 +417,12 @@ void ServerParam::convertFrom(const rcg::server_params_t& from)
 
 #undef VORN_SP_RECORD_FIELDS
 
-int ServerParam::actualHalfTime() const
+namespace {
+
+// A half's length in cycles: ten per unit, saturated at the int range.
+int half_cycles(const int half_time)
 {
-    const long long cycles = static_cast<long long>(M_half_time) * 10;
+    const long long cycles = static_cast<long long>(half_time) * 10;
     if (cycles > std::numeric_limits<int>::max()) {
         return std::numeric_limits<int>::max();
     }
@@ -427,6 +430,18 @@ int ServerParam::actualHalfTime() const
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(cycles);
+}
+
+}  // namespace
+
+int ServerParam::actualHalfTime() const
+{
+    return half_cycles(M_half_time);
+}
+
+int ServerParam::actualExtraHalfTime() const
+{
+    return half_cycles(M_extra_half_time);
 }
 
 double ServerParam::discretizeDashAngle(const double& dir) const

@@ -1,6 +1,7 @@
 #ifndef VORN_COMMON_SERVER_PARAM_H
 #define VORN_COMMON_SERVER_PARAM_H
 
+#include <vorn/geom/rect_2d.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/rcg/server_params.h>
 
@@ -140,6 +141,21 @@ public:
     const double& goalAreaWidth() const { return DEFAULT_GOAL_AREA_WIDTH; }
     /// Returns the goal post radius, 0.06.
     const double& goalPostRadius() const { return DEFAULT_GOAL_POST_RADIUS; }
+    /// Returns the number of players of a team, 11.
+    int maxPlayer() const { return DEFAULT_MAX_PLAYER; }
+    /// Returns the depth of the goal behind the goal line, 2.44.
+    const double& goalDepth() const { return DEFAULT_GOAL_DEPTH; }
+    /// Returns the radius of the arc in front of the penalty area, 9.15.
+    const double& penaltyCircleR() const { return DEFAULT_PENALTY_CIRCLE_R; }
+    /// Returns the distance of the penalty spot from the goal line, 11.
+    const double& penaltySpotDist() const { return DEFAULT_PENALTY_SPOT_DIST; }
+    /// Returns the corner arc radius, 1.
+    const double& cornerArcR() const { return DEFAULT_CORNER_ARC_R; }
+    /// Returns the distance opponents keep from the ball at kick-off: the centre circle
+    /// radius, 9.15.
+    const double& kickOffClearDistance() const { return DEFAULT_CENTER_CIRCLE_R; }
+    /// Returns the weight of the wind in the ball and player motion, 10000.
+    const double& windWeight() const { return DEFAULT_WIND_WEIGHT; }
 
     /// Returns half the pitch length, 52.5.
     double pitchHalfLength() const { return pitchLength() * 0.5; }
@@ -154,6 +170,8 @@ public:
 
     /// Returns the x of our goal line, always on the negative side (-52.5).
     double ourTeamGoalLineX() const { return -pitchHalfLength(); }
+    /// Returns the x of their goal line, always on the positive side (52.5).
+    double theirTeamGoalLineX() const { return pitchHalfLength(); }
     /// Returns the centre of our goal, (-52.5, 0).
     Vector2D ourTeamGoalPos() const { return Vector2D(-pitchHalfLength(), 0.0); }
     /// Returns the centre of their goal, (52.5, 0).
@@ -162,14 +180,66 @@ public:
     double ourPenaltyAreaLineX() const { return penaltyAreaLength() - pitchHalfLength(); }
     /// Returns the x of their penalty area's front line, 36.
     double theirPenaltyAreaLineX() const { return pitchHalfLength() - penaltyAreaLength(); }
+    /// Returns our penalty area: x from -52.5 to -36, y from -20.16 to 20.16.
+    Rect2D ourPenaltyArea() const
+    {
+        return Rect2D(-pitchHalfLength(), -penaltyAreaHalfWidth(), penaltyAreaLength(),
+                      penaltyAreaWidth());
+    }
+    /// Returns their penalty area: x from 36 to 52.5, y from -20.16 to 20.16.
+    Rect2D theirPenaltyArea() const
+    {
+        return Rect2D(theirPenaltyAreaLineX(), -penaltyAreaHalfWidth(), penaltyAreaLength(),
+                      penaltyAreaWidth());
+    }
+    /// Returns our goal area: x from -52.5 to -47, y from -9.16 to 9.16.
+    Rect2D ourGoalArea() const
+    {
+        return Rect2D(-pitchHalfLength(), -goalAreaHalfWidth(), goalAreaLength(),
+                      goalAreaWidth());
+    }
+    /// Returns their goal area: x from 47 to 52.5, y from -9.16 to 9.16.
+    Rect2D theirGoalArea() const
+    {
+        return Rect2D(pitchHalfLength() - goalAreaLength(), -goalAreaHalfWidth(),
+                      goalAreaLength(), goalAreaWidth());
+    }
 
     // Values computed from the parameters.
 
     /// Returns the stamina below which recovery decreases: recover_dec_thr x stamina_max.
     double recoverDecThrValue() const { return M_recover_dec_thr * M_stamina_max; }
 
+    /// Returns the stamina below which effort decreases: effort_dec_thr x stamina_max.
+    double effortDecThrValue() const { return M_effort_dec_thr * M_stamina_max; }
+    /// Returns the stamina above which effort recovers: effort_inc_thr x stamina_max.
+    double effortIncThrValue() const { return M_effort_inc_thr * M_stamina_max; }
+    /// Returns the default player's maximal effort: the server's effort_init.
+    const double& defaultEffortMax() const { return M_effort_init; }
+
     /// Returns half_time x 10 in cycles; saturates at the int range instead of overflowing.
     int actualHalfTime() const;
+    /// Returns extra_half_time x 10 in cycles; saturates at the int range instead of
+    /// overflowing.
+    int actualExtraHalfTime() const;
+
+    /// Returns power clamped to [minpower, maxpower], the lower bound tested first (a
+    /// reference to the bound or to the argument itself).
+    const double& normalizePower(const double& power) const
+    {
+        return power < M_min_power ? M_min_power
+            : power > M_max_power  ? M_max_power
+                                   : power;
+    }
+
+    /// Returns moment clamped to [minmoment, maxmoment], the lower bound tested first (a
+    /// reference to the bound or to the argument itself).
+    const double& normalizeMoment(const double& moment) const
+    {
+        return moment < M_min_moment ? M_min_moment
+            : moment > M_max_moment  ? M_max_moment
+                                     : moment;
+    }
 
     /// Returns power clamped to [min_dash_power, max_dash_power] (a reference to the bound
     /// or to the argument itself).
@@ -187,6 +257,15 @@ public:
         return moment < M_min_neck_moment ? M_min_neck_moment
             : moment > M_max_neck_moment  ? M_max_neck_moment
                                           : moment;
+    }
+
+    /// Returns angle clamped to [minneckang, maxneckang], the lower bound tested first (a
+    /// reference to the bound or to the argument itself).
+    const double& normalizeNeckAngle(const double& angle) const
+    {
+        return angle < M_min_neck_angle ? M_min_neck_angle
+            : angle > M_max_neck_angle  ? M_max_neck_angle
+                                        : angle;
     }
 
     /// Returns dir clamped to [min_dash_angle, max_dash_angle], the lower bound tested first

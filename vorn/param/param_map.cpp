@@ -291,21 +291,21 @@ ParamMap::Registrar& ParamMap::add(ParamPtr param)
 
     if (long_name.find('=') != std::string::npos
         || short_name.find('=') != std::string::npos) {
-        std::cerr << __FILE__ << ':' << __LINE__ << " ***ERROR*** "
+        std::cerr << " ***ERROR*** "
                   << " the option name [" << long_name << "] or [" << short_name
                   << "] contains an illegal character '='." << std::endl;
         return M_registrar;
     }
 
     if (long_name == "-" || short_name == "-") {
-        std::cerr << __FILE__ << ':' << __LINE__ << " ***ERROR*** "
+        std::cerr << " ***ERROR*** "
                   << " '-' cannot be used as the option name." << std::endl;
         return M_registrar;
     }
 
     if (M_long_name_map.count(long_name) != 0
         || (!short_name.empty() && M_short_name_map.count(short_name) != 0)) {
-        std::cerr << __FILE__ << ':' << __LINE__ << " ***ERROR*** "
+        std::cerr << " ***ERROR*** "
                   << " the option name [" << long_name << "] or [" << short_name
                   << "] has already been registered." << std::endl;
         return M_registrar;
