@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,19 @@ TEST(UDPSocket, UnresolvableHostLeavesAClosedSocket)
         << err;
     EXPECT_NE(err.find("\nBasicSocket. error "), std::string::npos) << err;
     EXPECT_EQ(sock.close(), 0);
+
+    // The second line is the resolver's code directly followed by its text.
+    const std::string head = "BasicSocket. error ";
+    const std::size_t at = err.find("\n" + head);
+    ASSERT_NE(at, std::string::npos) << err;
+    const char* code_text = err.c_str() + at + 1 + head.size();
+    char* end = nullptr;
+    const long code = std::strtol(code_text, &end, 10);
+    ASSERT_NE(end, code_text) << err;
+    const char* line_end = err.c_str() + err.find('\n', at + 1);
+    EXPECT_EQ(std::string(static_cast<const char*>(end), line_end),
+              ::gai_strerror(static_cast<int>(code)))
+        << err;
 }
 
 TEST(UDPSocket, SendThatCannotGoOutWholeReturnsMinusOne)

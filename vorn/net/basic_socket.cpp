@@ -139,7 +139,7 @@ bool BasicSocket::setAddr(const char* host, int port)
     if (err != 0 || res == nullptr) {
         std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host [" << (host ? host : "")
                   << "]" << std::endl;
-        std::cerr << "BasicSocket. error " << err << " : " << ::gai_strerror(err) << std::endl;
+        std::cerr << "BasicSocket. error " << err << ::gai_strerror(err) << std::endl;
         if (res) {
             ::freeaddrinfo(res);
         }
