@@ -112,6 +112,11 @@ TEST(SayMessageParser, OtherHeaderGivesZero)
         EXPECT_TRUE(unchanged);
         EXPECT_EQ(parseFresh(kind, "", &unchanged), 0);
         EXPECT_TRUE(unchanged);
+
+        // No text at all is read as no block of this kind.
+        auto memory = std::make_shared<AudioMemory>();
+        EXPECT_EQ(kind.factory(memory)->parse(7, 0.0, nullptr, GameTime(30, 0)), 0);
+        EXPECT_TRUE(untouched(*memory));
     }
 }
 

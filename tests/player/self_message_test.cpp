@@ -1,12 +1,19 @@
 #include <vorn/player/self_message.h>
 
+#include <vorn/common/logger.h>
 #include <vorn/common/self_message_parser.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -83,6 +90,46 @@ TEST(SelfMessage, BodyAndStaminaRounding)
         EXPECT_NEAR(heard.body_, c.heard_body, EPS);
         EXPECT_NEAR(heard.stamina_, c.heard_stamina, EPS);
     }
+}
+
+// Returns the SENSOR records that the debug logger writes while call runs; the logger is left
+// with no time source and the level off again.
+std::string sensorRecords(const std::function<void()>& call)
+{
+    std::string pattern = testing::TempDir() + "vorn_self_message_XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    EXPECT_GE(fd, 0);
+    if (fd < 0) {
+        return std::string();
+    }
+    ::close(fd);
+
+    const GameTime time(1, 0);
+    vorn::dlog.clear();
+    vorn::dlog.open(name.data());
+    vorn::dlog.setLogFlag(&time, vorn::Logger::SENSOR, true);
+    call();
+    vorn::dlog.flush();
+    vorn::dlog.setLogFlag(nullptr, vorn::Logger::SENSOR, false);
+
+    std::ifstream in(name.data(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(name.data());
+    return text;
+}
+
+TEST(SelfMessage, SuccessRecordShowsTheSaidStamina)
+{
+    // The record is filled from the members: the stamina as said, not its ratio to stamina_max.
+    const std::string records = sensorRecords([] {
+        std::string to;
+        EXPECT_TRUE(vorn::SelfMessage(Vector2D(0, 0), AngleDeg(0), 2000.0).toStr(to));
+    });
+    EXPECT_NE(records.find("SelfMessage. success!. pos=(0.0 0.0) body=0.0 stamina_rate=2000.000000-> ["),
+              std::string::npos)
+        << records;
 }
 
 TEST(SelfMessage, PositionRoundTripStaysWithinHalfAStep)

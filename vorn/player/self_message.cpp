@@ -69,7 +69,7 @@ bool SelfMessage::toStr(std::string& to) const
     }
 
     dlog.addText(Logger::SENSOR, "SelfMessage. success!. pos=(%.1f %.1f) body=%.1f stamina_rate=%f-> [%s]",
-                 M_self_pos.x, M_self_pos.y, M_self_body.degree(), stamina_rate, msg.c_str());
+                 M_self_pos.x, M_self_pos.y, M_self_body.degree(), M_self_stamina, msg.c_str());
     to += header();
     to += msg;
     return true;
