@@ -223,3 +223,27 @@ TEST(SensorMalformedInput, GarbageAndWrongNesting)
         }
     }
 }
+
+TEST(SensorMalformedInput, NullTextReadsAsEmpty)
+{
+    vorn_test::StderrCapture quiet;
+    BodySensor body;
+    body.parse1(nullptr, 15.0, GameTime(4, 0));
+    EXPECT_EQ(body.time(), GameTime(4, 0));
+    EXPECT_EQ(body.stamina(), 0.0);  // a text without numbers reads 0
+    const char* next = nullptr;
+    EXPECT_FALSE(body.parseCollision(nullptr, &next));
+    EXPECT_EQ(next, nullptr);
+    EXPECT_FALSE(body.parseFoul(nullptr, &next));
+
+    VisualSensor see;
+    see.parse("(see 1 ((b) 1 2))", "HELIOS", 15.0, GameTime(1, 0));
+    see.parse(nullptr, nullptr, 15.0, GameTime(2, 0));
+    EXPECT_TRUE(see.balls().empty());
+    EXPECT_EQ(see.time(), GameTime(2, 0));
+
+    FullstateSensor full;
+    full.parse(nullptr, 15.0, GameTime(3, 0));
+    EXPECT_TRUE(full.leftTeam().empty());
+    EXPECT_EQ(full.time(), GameTime(3, 0));
+}

@@ -170,6 +170,9 @@ void BodySensor::decodeViewWidth(const char c)
 void BodySensor::parse1(const char* msg, const double& version, const GameTime& current)
 {
     M_time = current;
+    if (!msg) {
+        msg = "";
+    }
 
     // past the message's own "(" so that the first step enters (view_mode
     const char* p = scan::advance(msg, 1);
@@ -286,6 +289,9 @@ void BodySensor::parse1(const char* msg, const double& version, const GameTime& 
 
 bool BodySensor::parseCollision(const char* msg, const char** next)
 {
+    if (!msg) {
+        msg = "";
+    }
     if (std::strncmp(msg, "(collision ", 11) != 0) {
         std::cerr << M_time << " sense_body. illegal collision tag [" << msg << "]" << std::endl;
         return false;
@@ -339,6 +345,9 @@ bool BodySensor::parseCollision(const char* msg, const char** next)
 
 bool BodySensor::parseFoul(const char* msg, const char** next)
 {
+    if (!msg) {
+        msg = "";
+    }
     const char* p = scan::find(scan::find(msg, '('), ' ');
 
     // [blank] "(charged" integer ")" blanks
@@ -401,6 +410,9 @@ bool BodySensor::parseFoul(const char* msg, const char** next)
 void BodySensor::parse2(const char* msg, const double& version, const GameTime& current)
 {
     M_time = current;
+    if (!msg) {
+        msg = "";
+    }
 
     int cycle = 0;
     std::string quality;

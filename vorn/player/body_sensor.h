@@ -61,7 +61,7 @@ public:
 
     /// Reads a sense_body message by position into the record; never refuses a message. Unknown
     /// words leave their fields unchanged with one error line; a cut-off text reads 0 for every
-    /// number it no longer holds.
+    /// number it no longer holds; a null text reads as empty.
     void parse1(const char* msg, const double& version, const GameTime& current);
 
     /// Reads a sense_body message by whole-message patterns; writes "parse2 error" and leaves

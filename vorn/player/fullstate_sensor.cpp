@@ -39,6 +39,9 @@ void FullstateSensor::parse(const char* msg, const double& version, const GameTi
     M_time = current;
     M_left_team.clear();
     M_right_team.clear();
+    if (!msg) {
+        msg = "";
+    }
 
     if (version >= 8.0) {
         parseV8(msg);

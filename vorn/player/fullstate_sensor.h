@@ -82,7 +82,8 @@ public:
     FullstateSensor();
 
     /// Reads a fullstate message (the version-8 form from version 8 on, the older form before).
-    /// Both team lists start afresh; a player entry cut off by the end of the text is left out.
+    /// Both team lists start afresh; a player entry cut off by the end of the text is left out;
+    /// a null text reads as empty.
     void parse(const char* msg, const double& version, const GameTime& current);
 
     /// Mirrors the record to the other half of the field: positions and velocities negated,

@@ -115,6 +115,13 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
     M_time = current;
     clearAll();
 
+    if (!msg) {
+        msg = "";
+    }
+    if (!team_name) {
+        team_name = "";
+    }
+
     const std::size_t team_name_len = std::strlen(team_name);
 
     MarkerT marker;

@@ -168,7 +168,7 @@ public:
 
     /// Replaces the lists with the objects of a see message; does nothing when a message of the
     /// same game time was parsed already. Faulty objects are left out (one error line each);
-    /// a cut-off object at the end of the text is left out silently.
+    /// a cut-off object at the end of the text is left out silently; a null text reads as empty.
     void parse(const char* msg, const char* team_name, const double& version,
                const GameTime& current);
 
@@ -210,6 +210,7 @@ private:
 
 /// Orders two seen objects by distance: true when lhs is nearer.
 struct SeenDistCmp {
+    /// Returns true when lhs.dist_ is smaller than rhs.dist_.
     bool operator()(const VisualSensor::PolarT& lhs, const VisualSensor::PolarT& rhs) const
     {
         return lhs.dist_ < rhs.dist_;
