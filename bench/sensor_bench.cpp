@@ -24,7 +24,7 @@ std::string see_message()
     }
     msg += " ((l r) 50.2 -80) ((b) 12.2 -3 0.05 1.2)";
     for (int u = 1; u <= 11; ++u) {
-        msg += " ((p \"HELIOS\" " + std::to_string(u) + ") " + std::to_string(5 + u * 4) + ".1 "
+        msg += " ((p \"VORNFC\" " + std::to_string(u) + ") " + std::to_string(5 + u * 4) + ".1 "
                + std::to_string(u * 7 - 40) + " 0.1 0.4 30 -20)";
         msg += " ((p \"opponent\" " + std::to_string(u) + ") " + std::to_string(7 + u * 3)
                + ".3 " + std::to_string(40 - u * 6) + " -0.2 0.1 170 45 k)";
@@ -59,7 +59,7 @@ void BM_VisualSensorParse(benchmark::State& state)
     vorn::VisualSensor sensor;
     long cycle = 0;
     for (auto _ : state) {
-        sensor.parse(msg.c_str(), "HELIOS", 15.0, vorn::GameTime(++cycle, 0));
+        sensor.parse(msg.c_str(), "VORNFC", 15.0, vorn::GameTime(++cycle, 0));
         benchmark::DoNotOptimize(sensor.opponents().size());
     }
     if (sensor.teammates().size() != 11 || sensor.opponents().size() != 11

@@ -82,7 +82,7 @@ void run_all_parsers(const std::string& text)
 
     for (const double version : {5.9, 15.0}) {
         VisualSensor see;
-        see.parse(msg, "HELIOS", version, GameTime(1, 0));
+        see.parse(msg, "VORNFC", version, GameTime(1, 0));
         check_sorted_and_usable(see.markers(), where);
         check_sorted_and_usable(see.behindMarkers(), where);
         check_sorted_and_usable(see.lines(), where);
@@ -121,7 +121,7 @@ const char* const WELL_FORMED[] = {
     " (arm (movable 1) (expires 2) (target 3.5 -4) (count 5)) (focus (target l 11) (count 6))"
     " (tackle (expires 7) (count 8)))",
     "(see 12 ((f c t) 10 20) ((g l) 30 -4 0.1 0.2) ((F) 5 170) ((G) 8 -170) ((l b) 15 80)"
-    " ((b) 2.5 -10 0.3 1) ((B) 1 179) ((p \"HELIOS\" 7) 3 4 0.1 0.2 30 -40 15 k)"
+    " ((b) 2.5 -10 0.3 1) ((B) 1 179) ((p \"VORNFC\" 7) 3 4 0.1 0.2 30 -40 15 k)"
     " ((p \"opp\" 1 goalie) 40 -3 0 0 10 20) ((p \"opp\") 50 5) ((p) 60 6) ((P) 1 -179))",
     "(see 3 ((flag c t) 10 20) ((goal r) 30 1) ((line t) 5 90) ((ball) 2 3) ((player opp 3) 4 5))",
     "(fullstate 120 (pmode play_on) (vmode high normal) (stamina 7000 0.9 1 120000)"
@@ -170,10 +170,10 @@ TEST(SensorMalformedInput, GarbageAndWrongNesting)
         "(see 1 (())",
         "(see 1 ((p \"",
         "(see 1 ((p \"a",
-        "(see 1 ((p \"HELIOS\" 7",
-        "(see 1 ((p \"HELIOS\" 7)",
-        "(see 1 ((p \"HELIOS\" 7) 1",
-        "(see 1 ((p \"HELIOS\" 7) 1 2 3 4 5 6 7 8 9 10 11 12)",
+        "(see 1 ((p \"VORNFC\" 7",
+        "(see 1 ((p \"VORNFC\" 7)",
+        "(see 1 ((p \"VORNFC\" 7) 1",
+        "(see 1 ((p \"VORNFC\" 7) 1 2 3 4 5 6 7 8 9 10 11 12)",
         "(see 1 ((b) 1e999999 -1e99999 nan inf))",
         "(see 1 ((b) nan(123) 4) ((f c) 0x1p3 -0x10))",
         "(see 1 ((f c) 1 2 ((p) 3 4)) (l) ((l) 1 2) ((l l 1 2)",
@@ -237,7 +237,7 @@ TEST(SensorMalformedInput, NullTextReadsAsEmpty)
     EXPECT_FALSE(body.parseFoul(nullptr, &next));
 
     VisualSensor see;
-    see.parse("(see 1 ((b) 1 2))", "HELIOS", 15.0, GameTime(1, 0));
+    see.parse("(see 1 ((b) 1 2))", "VORNFC", 15.0, GameTime(1, 0));
     see.parse(nullptr, nullptr, 15.0, GameTime(2, 0));
     EXPECT_TRUE(see.balls().empty());
     EXPECT_EQ(see.time(), GameTime(2, 0));

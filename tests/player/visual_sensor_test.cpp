@@ -14,7 +14,7 @@ using vorn::VisualSensor;
 
 namespace {
 
-const char* const OUR_TEAM = "HELIOS";
+const char* const OUR_TEAM = "VORNFC";
 
 template <typename Cont>
 std::vector<typename Cont::value_type> as_vector(const Cont& c)
@@ -275,25 +275,25 @@ TEST(VisualSensor, PlayerNamesAndTeams)
         bool goalie;
     };
     const Case cases[] = {
-        {"p \"HELIOS\" 7", 0, 7, false},
-        {"p \"HELIOS\" 1 goalie", 0, 1, true},
-        {"p \"HELIOS\"", 1, -1, false},
-        {"p \"HELIOSX\" 7", 2, 7, false},     // longer than ours
-        {"p \"HELIO\" 7", 2, 7, false},       // a shorter beginning of ours
-        {"p \"helios\" 7", 2, 7, false},      // case matters
+        {"p \"VORNFC\" 7", 0, 7, false},
+        {"p \"VORNFC\" 1 goalie", 0, 1, true},
+        {"p \"VORNFC\"", 1, -1, false},
+        {"p \"VORNFCX\" 7", 2, 7, false},     // longer than ours
+        {"p \"VORNF\" 7", 2, 7, false},       // a shorter beginning of ours
+        {"p \"vornfc\" 7", 2, 7, false},      // case matters
         {"p \"opp\" 11 g", 2, 11, true},      // goalie word not examined
         {"p \"opp\"", 3, -1, false},
         {"p", 4, -1, false},
         {"P", 4, -1, false},
         // uniform numbers outside 1..11 are unknown, and so is the kind
-        {"p \"HELIOS\" 12", 1, -1, false},
+        {"p \"VORNFC\" 12", 1, -1, false},
         {"p \"opp\" 0", 3, -1, false},
         {"p \"opp\" -3", 3, -1, false},
         {"p \"opp\" 99999999999999999999", 3, -1, false},
         {"p \"opp\" x", 3, -1, false},
         // malformed team names: no closing quote cannot be told; unquoted is the word
-        {"p \"HELIOS 7", 4, -1, false},
-        {"p HELIOS 7", 0, 7, false},
+        {"p \"VORNFC 7", 4, -1, false},
+        {"p VORNFC 7", 0, 7, false},
     };
     for (const Case& c : cases) {
         VisualSensor sensor;
@@ -315,7 +315,7 @@ TEST(VisualSensor, PlayerNamesAndTeams)
 TEST(VisualSensor, OpponentTeamNameIsLearnedOnceAndKept)
 {
     VisualSensor sensor;
-    parse_at(sensor, "(see 1 ((p \"HELIOS\" 2) 1 2) ((p \"first\") 3 4) ((p \"second\" 5) 5 6))", 1);
+    parse_at(sensor, "(see 1 ((p \"VORNFC\" 2) 1 2) ((p \"first\") 3 4) ((p \"second\" 5) 5 6))", 1);
     EXPECT_EQ(sensor.opponentTeamName(), "first");
     EXPECT_EQ(sensor.unknownOpponents().size(), 1u);
     EXPECT_EQ(sensor.opponents().size(), 1u);  // a third name still counts as the opponent
@@ -354,7 +354,7 @@ TEST(VisualSensor, IllegalAndFaultyPlayerValues)
     };
     for (const Case& c : cases) {
         VisualSensor sensor;
-        const std::string msg = std::string("(see 1 ((p \"HELIOS\" 4) ") + c.values + "))";
+        const std::string msg = std::string("(see 1 ((p \"VORNFC\" 4) ") + c.values + "))";
         EXPECT_EQ(parse_at(sensor, msg, 1), c.error) << msg;
         ASSERT_EQ(sensor.teammates().size(), c.kept ? 1u : 0u) << msg;
         if (c.kept) {
