@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   libbenchmark-dev
   zlib1g-dev
+  libcgal-dev
 )
 
 missing=()

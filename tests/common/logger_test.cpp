@@ -2,7 +2,10 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
+#include <vorn/geom/circle_2d.h>
+#include <vorn/geom/rect_2d.h>
 #include <vorn/geom/sector_2d.h>
+#include <vorn/geom/triangle_2d.h>
 #include <vorn/geom/vector_2d.h>
 
 #include <gtest/gtest.h>
@@ -191,6 +194,31 @@ TEST_F(LoggerTest, RecordFormats)
              l.addSector(Logger::SENSOR, Vector2D(5, -5), 0.0, 2.5, AngleDeg(-170.0), 20.0, 16, 32, 48, true);
          },
          "120 2 S 5.0000 -5.0000 0.0000 2.5000 -170.0000 20.0000 #102030\n"},
+        {"circle area, filled, name",
+         [](Logger& l) { l.addCircle(Logger::ROLE, vorn::Circle2D(Vector2D(1, -2), 0.5), "#0000ff", true); },
+         "120 32768 C 1.0000 -2.0000 0.5000 #0000ff\n"},
+        {"circle area, rgb",
+         [](Logger& l) { l.addCircle(Logger::ROLE, vorn::Circle2D(Vector2D(1, -2), 0.5), 0, 0, 255); },
+         "120 32768 c 1.0000 -2.0000 0.5000 #0000ff\n"},
+        {"triangle area, corners in order, no name",
+         [](Logger& l) {
+             l.addTriangle(Logger::PASS, vorn::Triangle2D(Vector2D(0, 0), Vector2D(4, 0), Vector2D(0, 3)));
+         },
+         "120 256 t 0.0000 0.0000 4.0000 0.0000 0.0000 3.0000 \n"},
+        {"triangle area, filled, rgb",
+         [](Logger& l) {
+             l.addTriangle(Logger::PASS, vorn::Triangle2D(Vector2D(0, 3), Vector2D(4, 0), Vector2D(0, 0)),
+                           255, 255, 0, true);
+         },
+         "120 256 T 0.0000 3.0000 4.0000 0.0000 0.0000 0.0000 #ffff00\n"},
+        {"rectangle area from two corners, filled, name: top-left, length, width",
+         [](Logger& l) {
+             l.addRect(Logger::MARK, vorn::Rect2D(Vector2D(10, 5), Vector2D(-2, -1)), "red", true);
+         },
+         "120 8192 R -2.0000 -1.0000 12.0000 6.0000 red\n"},
+        {"rectangle area, rgb",
+         [](Logger& l) { l.addRect(Logger::MARK, vorn::Rect2D(-52.5, -34.0, 105.0, 68.0), 255, 255, 255); },
+         "120 8192 r -52.5000 -34.0000 105.0000 68.0000 #ffffff\n"},
         {"sector area, filled, name: span from left start to right end",
          [](Logger& l) {
              l.addSector(Logger::SENSOR,

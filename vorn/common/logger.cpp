@@ -2,7 +2,10 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
+#include <vorn/geom/circle_2d.h>
+#include <vorn/geom/rect_2d.h>
 #include <vorn/geom/sector_2d.h>
+#include <vorn/geom/triangle_2d.h>
 #include <vorn/geom/vector_2d.h>
 
 #include <algorithm>
@@ -325,6 +328,18 @@ void Logger::addCircle(const int32_t level, const Vector2D& center, const double
     addCircle(level, center.x, center.y, radius, r, g, b, fill);
 }
 
+void Logger::addCircle(const int32_t level, const Circle2D& circle, const char* color,
+                       const bool fill)
+{
+    addCircle(level, circle.center().x, circle.center().y, circle.radius(), color, fill);
+}
+
+void Logger::addCircle(const int32_t level, const Circle2D& circle, const int r, const int g,
+                       const int b, const bool fill)
+{
+    addCircle(level, circle.center().x, circle.center().y, circle.radius(), r, g, b, fill);
+}
+
 //
 // triangle
 //
@@ -367,6 +382,18 @@ void Logger::addTriangle(const int32_t level, const Vector2D& p1, const Vector2D
     addTriangle(level, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, r, g, b, fill);
 }
 
+void Logger::addTriangle(const int32_t level, const Triangle2D& triangle, const char* color,
+                         const bool fill)
+{
+    addTriangle(level, triangle.a(), triangle.b(), triangle.c(), color, fill);
+}
+
+void Logger::addTriangle(const int32_t level, const Triangle2D& triangle, const int r,
+                         const int g, const int b, const bool fill)
+{
+    addTriangle(level, triangle.a(), triangle.b(), triangle.c(), r, g, b, fill);
+}
+
 //
 // rectangle
 //
@@ -394,6 +421,19 @@ void Logger::addRect(const int32_t level, const double& left, const double& top,
                  static_cast<int>(level), fill_letter('r', fill), left, top, length, width,
                  hex(r), hex(g), hex(b));
     g_str += '\n';
+}
+
+void Logger::addRect(const int32_t level, const Rect2D& rect, const char* color, const bool fill)
+{
+    addRect(level, rect.left(), rect.top(), rect.size().length(), rect.size().width(), color,
+            fill);
+}
+
+void Logger::addRect(const int32_t level, const Rect2D& rect, const int r, const int g,
+                     const int b, const bool fill)
+{
+    addRect(level, rect.left(), rect.top(), rect.size().length(), rect.size().width(), r, g, b,
+            fill);
 }
 
 //

@@ -10,8 +10,11 @@
 namespace vorn {
 
 class AngleDeg;
+class Circle2D;
 class GameTime;
+class Rect2D;
 class Sector2D;
+class Triangle2D;
 class Vector2D;
 
 /// The per-player debug log: level-filtered text and shape records, stamped with the game
@@ -182,6 +185,12 @@ public:
     /// Adds a circle record around center with colour r, g, b.
     void addCircle(int32_t level, const Vector2D& center, const double& radius, int r, int g,
                    int b, bool fill = false);
+    /// Adds the record of circle; a null colour name writes no colour.
+    void addCircle(int32_t level, const Circle2D& circle, const char* color = nullptr,
+                   bool fill = false);
+    /// Adds the record of circle with colour r, g, b.
+    void addCircle(int32_t level, const Circle2D& circle, int r, int g, int b,
+                   bool fill = false);
 
     /// Adds a triangle record (T when filled, t otherwise); a null colour name writes no colour.
     void addTriangle(int32_t level, const double& x1, const double& y1, const double& x2,
@@ -197,6 +206,12 @@ public:
     /// Adds a triangle record with corners p1, p2, p3 and colour r, g, b.
     void addTriangle(int32_t level, const Vector2D& p1, const Vector2D& p2, const Vector2D& p3,
                      int r, int g, int b, bool fill = false);
+    /// Adds the record of triangle (corners a, b, c); a null colour name writes no colour.
+    void addTriangle(int32_t level, const Triangle2D& triangle, const char* color = nullptr,
+                     bool fill = false);
+    /// Adds the record of triangle (corners a, b, c) with colour r, g, b.
+    void addTriangle(int32_t level, const Triangle2D& triangle, int r, int g, int b,
+                     bool fill = false);
 
     /// Adds a rectangle record (left, top, length, width; R when filled, r otherwise); a null
     /// colour name writes no colour.
@@ -206,6 +221,12 @@ public:
     /// colour r, g, b.
     void addRect(int32_t level, const double& left, const double& top, const double& length,
                  const double& width, int r, int g, int b, bool fill = false);
+    /// Adds the record of rect (its top-left corner, length and width); a null colour name
+    /// writes no colour.
+    void addRect(int32_t level, const Rect2D& rect, const char* color = nullptr,
+                 bool fill = false);
+    /// Adds the record of rect (its top-left corner, length and width) with colour r, g, b.
+    void addRect(int32_t level, const Rect2D& rect, int r, int g, int b, bool fill = false);
 
     /// Adds a sector record (centre, inner and outer radius, start direction, span in degrees;
     /// S when filled, s otherwise); a null colour name writes no colour.
