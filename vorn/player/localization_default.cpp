@@ -1,0 +1,638 @@
+#include <vorn/player/localization_default.h>
+
+#include <vorn/common/logger.h>
+#include <vorn/common/server_param.h>
+#include <vorn/geom/angle_deg.h>
+#include <vorn/geom/sector_2d.h>
+#include <vorn/player/internal/resample_random.h>
+#include <vorn/player/object_table.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+namespace vorn {
+
+namespace localization_internal {
+
+std::mt19937& resample_generator()
+{
+    static std::mt19937 s_gen(RESAMPLE_SEED);
+    return s_gen;
+}
+
+double draw_jitter(std::mt19937& gen)
+{
+    const double u = static_cast<double>(gen()) / 4294967296.0;  // x / 2^32
+    return 0.02 * u - 0.01;
+}
+
+int draw_index(std::mt19937& gen, const int n)
+{
+    if (n < 1) {
+        return 0;
+    }
+    const std::uint32_t un = static_cast<std::uint32_t>(n);
+    std::uint32_t r = 0x80000000u;  // 2^31
+    std::uint32_t g = 2;
+    if (r % un == 0) {
+        g = r / un;
+    } else {
+        while ((r / un) / 32 >= un) {
+            r /= 2;
+            g *= 2;
+        }
+    }
+    const std::uint32_t x = static_cast<std::uint32_t>(gen());
+    return static_cast<int>((x / g) % un);
+}
+
+}  // namespace localization_internal
+
+namespace {
+
+constexpr double DIR_ERROR = 0.5;  // error of one seen direction, degrees
+constexpr std::size_t RESAMPLE_COUNT = 50;
+constexpr std::size_t MAX_MAIN_FILTERS = 30;
+constexpr std::size_t MAX_BEHIND_FILTERS = 20;
+constexpr double BEHIND_MARKER_DIST2 = 3.0 * 3.0;
+
+using MarkerCont = VisualSensor::MarkerCont;
+using LineCont = VisualSensor::LineCont;
+
+}  // namespace
+
+struct LocalizationDefault::Impl {
+    ObjectTable M_object_table;
+    std::vector<Vector2D> M_points;
+
+    Impl()
+    {
+        M_points.reserve(1024);
+    }
+
+    // Places the goal-post flags for the goal width the server announced last.
+    void syncServerParam()
+    {
+        const ServerParam& param = ServerParam::i();
+        if (param.goalHalfWidth() != M_object_table.goalHalfWidth()) {
+            M_object_table.rebuild(param);
+        }
+    }
+
+    const Vector2D* landmark(const MarkerID id) const
+    {
+        const auto it = M_object_table.landmarkMap().find(id);
+        return it == M_object_table.landmarkMap().end() ? nullptr : &it->second;
+    }
+
+    double getFaceDirByLines(const LineCont& lines) const;
+    double getFaceDirByMarkers(const MarkerCont& markers) const;
+
+    void generatePoints(const VisualSensor::MarkerT& marker, MarkerID id, const double& face,
+                        const double& face_err);
+    void updatePointsBy(const VisualSensor::MarkerT& marker, MarkerID id, const double& face,
+                        const double& face_err);
+    void resamplePoints(const VisualSensor::MarkerT& marker, MarkerID id, const double& face,
+                        const double& face_err);
+    void updatePointsByMarkers(const MarkerCont& markers, const double& face,
+                               const double& face_err);
+    void updatePointsByBehindMarker(const MarkerCont& markers, const MarkerCont& behind_markers,
+                                    const Vector2D& self_pos, const double& face,
+                                    const double& face_err, const GameTime& current);
+    bool averagePoints(Vector2D* pos, Vector2D* pos_err) const;
+    MarkerID getNearestMarker(VisualSensor::ObjectType type, const Vector2D& pos) const;
+    void getDirRange(const double& seen_dir, const double& face, const double& face_err,
+                     double* average, double* err) const;
+};
+
+double LocalizationDefault::Impl::getFaceDirByLines(const LineCont& lines) const
+{
+    if (lines.empty()) {
+        return VisualSensor::DIR_ERR;
+    }
+
+    const VisualSensor::LineT& line = lines.front();
+    const double a = (line.dir_ < 0.0 ? line.dir_ + 90.0 : line.dir_ - 90.0);
+
+    double face = 0.0;
+    switch (line.id_) {
+    case Line_Left:
+        face = 180.0 - a;
+        break;
+    case Line_Right:
+        face = 0.0 - a;
+        break;
+    case Line_Top:
+        face = -90.0 - a;
+        break;
+    case Line_Bottom:
+        face = 90.0 - a;
+        break;
+    default:
+        return VisualSensor::DIR_ERR;
+    }
+
+    // Two lines are seen only from outside the pitch, looking back across the near line.
+    if (lines.size() > 1) {
+        face += 180.0;
+    }
+    return AngleDeg::normalize_angle(face);
+}
+
+double LocalizationDefault::Impl::getFaceDirByMarkers(const MarkerCont& markers) const
+{
+    if (markers.size() < 2) {
+        return VisualSensor::DIR_ERR;
+    }
+
+    const VisualSensor::MarkerT& nearest = markers.front();
+    const VisualSensor::MarkerT& farthest = markers.back();
+
+    const Vector2D* near_pos = landmark(nearest.id_);
+    const Vector2D* far_pos = landmark(farthest.id_);
+    if (!near_pos || !far_pos) {
+        return VisualSensor::DIR_ERR;
+    }
+
+    double near_dist = 0.0;
+    double far_dist = 0.0;
+    if (!M_object_table.getStaticObjInfo(nearest.dist_, &near_dist, nullptr)
+        || !M_object_table.getStaticObjInfo(farthest.dist_, &far_dist, nullptr)) {
+        return VisualSensor::DIR_ERR;
+    }
+
+    const Vector2D near_rel = Vector2D::polar2vector(near_dist, AngleDeg(nearest.dir_));
+    const Vector2D far_rel = Vector2D::polar2vector(far_dist, AngleDeg(farthest.dir_));
+
+    // Direction between the two landmarks on the pitch minus the same direction as seen.
+    return AngleDeg::normalize_angle((*near_pos - *far_pos).th().degree()
+                                     - (near_rel - far_rel).th().degree());
+}
+
+void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& marker,
+                                               const MarkerID id, const double& face,
+                                               const double& face_err)
+{
+    M_points.clear();
+
+    const Vector2D* marker_pos = landmark(id);
+    if (!marker_pos) {
+        std::cerr << "localization_default" << " (generatePoints) cannot find marker id ??"
+                  << std::endl;
+        return;
+    }
+
+    double ave_dist = 0.0;
+    double dist_error = 0.0;
+    if (!M_object_table.getStaticObjInfo(marker.dist_, &ave_dist, &dist_error)) {
+        std::cerr << "localization_default" << " (generatePoints) marker dist error"
+                  << std::endl;
+        return;
+    }
+
+    // Radial steps over [a - e, a + e].
+    const double dist_range = dist_error * 2.0;
+    const double dist_step_size = std::max(dist_error / 16.0, 0.01);
+    const int dist_divs =
+        std::clamp(static_cast<int>(std::ceil(dist_range / dist_step_size)), 2, 16);
+    const double dist_inc = dist_range / (dist_divs - 1);
+
+    // Angular steps over the direction half-width on either side.
+    double ave_dir = 0.0;
+    double dir_error = 0.0;
+    getDirRange(marker.dir_, face, face_err, &ave_dir, &dir_error);
+    ave_dir += 180.0;  // from the landmark back to the player
+
+    const double dir_range = dir_error * 2.0;
+    const double circum = 2.0 * AngleDeg::PI * ave_dist * (dir_range / 360.0);
+    const double circum_step_size = std::max(circum / 32.0, 0.01);
+    const int dir_divs =
+        std::clamp(static_cast<int>(std::ceil(circum / circum_step_size)), 2, 32);
+    const double dir_inc = dir_range / (dir_divs - 1);
+
+    AngleDeg dir(ave_dir - dir_error);
+    for (int idir = 0; idir < dir_divs; ++idir, dir += dir_inc) {
+        const Vector2D unit = Vector2D::polar2vector(1.0, dir);
+        double radius = ave_dist - dist_error;
+        for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc) {
+            M_points.emplace_back(marker_pos->x + radius * unit.x,
+                                  marker_pos->y + radius * unit.y);
+        }
+    }
+}
+
+void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& marker,
+                                               const MarkerID id, const double& face,
+                                               const double& face_err)
+{
+    const Vector2D* marker_pos = landmark(id);
+    if (!marker_pos) {
+        std::cerr << "localization_default" << ": " << 472
+                  << " why cannot find nearest behind marker id ??" << std::endl;
+        dlog.addText(Logger::WORLD,
+                     "localization_default (updatePointsBy)"
+                     " why cannot find CLOSE behind marker id ??");
+        return;
+    }
+
+    double ave_dist = 0.0;
+    double dist_error = 0.0;
+    if (!M_object_table.getStaticObjInfo(marker.dist_, &ave_dist, &dist_error)) {
+        std::cerr << "localization_default" << " (updatePointsBy) unexpected marker distance "
+                  << marker.dist_ << std::endl;
+        dlog.addText(Logger::WORLD,
+                     "localization_default (updatePointsBy) unexpected marker distance = %f",
+                     marker.dist_);
+        return;
+    }
+
+    double ave_dir = 0.0;
+    double dir_error = 0.0;
+    getDirRange(marker.dir_, face, face_err, &ave_dir, &dir_error);
+    ave_dir += 180.0;
+
+    const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
+                          AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
+
+    M_points.erase(std::remove_if(M_points.begin(), M_points.end(),
+                                  [&sector](const Vector2D& p) { return !sector.contains(p); }),
+                   M_points.end());
+}
+
+void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& marker,
+                                               const MarkerID id, const double& face,
+                                               const double& face_err)
+{
+    using localization_internal::draw_index;
+    using localization_internal::draw_jitter;
+
+    const std::size_t count = M_points.size();
+    if (count >= RESAMPLE_COUNT) {
+        return;
+    }
+
+    if (count == 0) {
+        generatePoints(marker, id, face, face_err);
+        return;
+    }
+
+    std::mt19937& gen = localization_internal::resample_generator();
+
+    if (count == 1) {
+        const Vector2D base = M_points.front();
+        for (std::size_t i = 1; i < RESAMPLE_COUNT; ++i) {
+            const double dy = draw_jitter(gen);
+            const double dx = draw_jitter(gen);
+            M_points.emplace_back(base.x + dx, base.y + dy);
+        }
+        return;
+    }
+
+    // Copies of the points present before the resampling, never of appended ones.
+    const int n = static_cast<int>(count);
+    for (std::size_t i = count; i < RESAMPLE_COUNT; ++i) {
+        const double dy = draw_jitter(gen);
+        const double dx = draw_jitter(gen);
+        const Vector2D base = M_points[draw_index(gen, n)];
+        M_points.emplace_back(base.x + dx, base.y + dy);
+    }
+}
+
+void LocalizationDefault::Impl::updatePointsByMarkers(const MarkerCont& markers,
+                                                      const double& face,
+                                                      const double& face_err)
+{
+    if (markers.empty()) {
+        return;
+    }
+
+    const VisualSensor::MarkerT& first = markers.front();
+
+    std::size_t filtered = 0;
+    for (auto it = std::next(markers.begin());
+         it != markers.end() && filtered < MAX_MAIN_FILTERS; ++it, ++filtered) {
+        updatePointsBy(*it, it->id_, face, face_err);
+        resamplePoints(first, first.id_, face, face_err);
+    }
+}
+
+void LocalizationDefault::Impl::updatePointsByBehindMarker(const MarkerCont& markers,
+                                                           const MarkerCont& behind_markers,
+                                                           const Vector2D& self_pos,
+                                                           const double& face,
+                                                           const double& face_err,
+                                                           const GameTime& /*current*/)
+{
+    if (behind_markers.empty()) {
+        return;
+    }
+
+    const VisualSensor::MarkerT& behind = behind_markers.front();
+    const MarkerID id = getNearestMarker(behind.object_type_, self_pos);
+    if (id == Marker_Unknown) {
+        return;
+    }
+
+    updatePointsBy(behind, id, face, face_err);
+    if (!M_points.empty()) {
+        return;
+    }
+
+    generatePoints(behind, id, face, face_err);
+    if (M_points.empty() || markers.empty()) {
+        return;
+    }
+
+    const VisualSensor::MarkerT& first = markers.front();
+
+    std::size_t filtered = 0;
+    for (auto it = markers.begin(); it != markers.end() && filtered < MAX_BEHIND_FILTERS;
+         ++it, ++filtered) {
+        updatePointsBy(*it, it->id_, face, face_err);
+        resamplePoints(first, first.id_, face, face_err);
+    }
+}
+
+bool LocalizationDefault::Impl::averagePoints(Vector2D* pos, Vector2D* pos_err) const
+{
+    if (M_points.empty()) {
+        return false;
+    }
+
+    double sum_x = 0.0;
+    double sum_y = 0.0;
+    double min_x = M_points.front().x;
+    double max_x = min_x;
+    double min_y = M_points.front().y;
+    double max_y = min_y;
+
+    for (const Vector2D& p : M_points) {
+        sum_x += p.x;
+        sum_y += p.y;
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
+    }
+
+    const double n = static_cast<double>(M_points.size());
+    pos->assign(sum_x / n, sum_y / n);
+    pos_err->assign((max_x - min_x) * 0.5, (max_y - min_y) * 0.5);
+    return true;
+}
+
+MarkerID LocalizationDefault::Impl::getNearestMarker(const VisualSensor::ObjectType type,
+                                                     const Vector2D& pos) const
+{
+    if (type == VisualSensor::Obj_Goal_Behind) {
+        return pos.x < 0.0 ? Goal_L : Goal_R;
+    }
+
+    MarkerID candidate = Marker_Unknown;
+    double min_dist2 = BEHIND_MARKER_DIST2;
+    // Ascending ids, strict comparison: the lower id wins a tie.
+    for (const auto& entry : M_object_table.landmarkMap()) {
+        const double d2 = entry.second.dist2(pos);
+        if (d2 < min_dist2) {
+            min_dist2 = d2;
+            candidate = entry.first;
+        }
+    }
+    return candidate;
+}
+
+void LocalizationDefault::Impl::getDirRange(const double& seen_dir, const double& face,
+                                            const double& face_err, double* average,
+                                            double* err) const
+{
+    *average = seen_dir + face;
+    *err = DIR_ERROR + face_err;
+}
+
+LocalizationDefault::LocalizationDefault()
+    : M_impl(std::make_unique<Impl>())
+{}
+
+LocalizationDefault::~LocalizationDefault() = default;
+
+const ObjectTable& LocalizationDefault::objectTable() const
+{
+    return M_impl->M_object_table;
+}
+
+bool LocalizationDefault::updateBySenseBody(const BodySensor& /*body*/)
+{
+    return true;
+}
+
+bool LocalizationDefault::estimateSelfFace(const VisualSensor& see, double* face, double* err)
+{
+    M_impl->syncServerParam();
+
+    *face = M_impl->getFaceDirByLines(see.lines());
+    if (*face == VisualSensor::DIR_ERR) {
+        *face = M_impl->getFaceDirByMarkers(see.markers());
+    }
+    if (*face == VisualSensor::DIR_ERR) {
+        return false;
+    }
+
+    *err = DIR_ERROR;
+    return true;
+}
+
+bool LocalizationDefault::localizeSelf(const VisualSensor& see, const double& self_face,
+                                       const double& self_face_err, Vector2D* pos,
+                                       Vector2D* pos_err)
+{
+    M_impl->syncServerParam();
+
+    pos->invalidate();
+    pos_err->assign(0.0, 0.0);
+
+    const MarkerCont& markers = see.markers();
+    if (markers.empty()) {
+        return false;
+    }
+
+    const VisualSensor::MarkerT& first = markers.front();
+    M_impl->generatePoints(first, first.id_, self_face, self_face_err);
+    if (M_impl->M_points.empty()) {
+        return false;
+    }
+
+    M_impl->updatePointsByMarkers(markers, self_face, self_face_err);
+    M_impl->averagePoints(pos, pos_err);
+
+    if (!see.behindMarkers().empty()) {
+        M_impl->updatePointsByBehindMarker(markers, see.behindMarkers(), *pos, self_face,
+                                           self_face_err, see.time());
+        // An emptied candidate set keeps the estimate from the seen markers alone.
+        Vector2D behind_pos;
+        Vector2D behind_err;
+        if (M_impl->averagePoints(&behind_pos, &behind_err)) {
+            *pos = behind_pos;
+            *pos_err = behind_err;
+        }
+    }
+
+    return pos->x != Vector2D::ERROR_VALUE && pos->y != Vector2D::ERROR_VALUE;
+}
+
+bool LocalizationDefault::localizeBallRelative(const VisualSensor& see, const double& self_face,
+                                               const double& self_face_err, Vector2D* rpos,
+                                               Vector2D* rpos_err, Vector2D* rvel,
+                                               Vector2D* rvel_err) const
+{
+    if (see.balls().empty()) {
+        return false;
+    }
+
+    const VisualSensor::BallT& ball = see.balls().front();
+
+    double ave_dist = 0.0;
+    double dist_error = 0.0;
+    if (!M_impl->M_object_table.getMovableObjInfo(ball.dist_, &ave_dist, &dist_error)) {
+        std::cerr << "localization_default (localizeBallRelative) unexpected ball distance "
+                  << ball.dist_ << std::endl;
+        dlog.addText(Logger::WORLD,
+                     "localization_default (localizeBallRelative) unexpected ball distance %f",
+                     ball.dist_);
+        return false;
+    }
+
+    const double max_dist = ave_dist + dist_error;
+    const double min_dist = ave_dist - dist_error;
+
+    double ave_dir = 0.0;
+    double dir_error = 0.0;
+    M_impl->getDirRange(ball.dir_, self_face, self_face_err, &ave_dir, &dir_error);
+    const AngleDeg max_dir(ave_dir + dir_error);
+    const AngleDeg min_dir(ave_dir - dir_error);
+
+    *rpos = Vector2D::polar2vector(ave_dist, AngleDeg(ave_dir));
+
+    // Error box of the four corners of the ring sector (the arc between them is not used).
+    {
+        const Vector2D corners[4] = {
+            Vector2D::polar2vector(max_dist, max_dir),
+            Vector2D::polar2vector(max_dist, min_dir),
+            Vector2D::polar2vector(min_dist, max_dir),
+            Vector2D::polar2vector(min_dist, min_dir),
+        };
+        double min_x = corners[0].x, max_x = corners[0].x;
+        double min_y = corners[0].y, max_y = corners[0].y;
+        for (const Vector2D& c : corners) {
+            min_x = std::min(min_x, c.x);
+            max_x = std::max(max_x, c.x);
+            min_y = std::min(min_y, c.y);
+            max_y = std::max(max_y, c.y);
+        }
+        rpos_err->assign((max_x - min_x) * 0.5, (max_y - min_y) * 0.5);
+    }
+
+    // A rate over a printed distance of 0 has no meaning: such a ball gives no velocity.
+    if (!ball.has_vel_ || ball.dist_ <= 0.0) {
+        return true;
+    }
+
+    // Candidate velocities from the extremes of distance, radial rate, direction change
+    // and direction: v = rate * r along the line of sight plus dir_chng * r across it.
+    const double rate = ball.dist_chng_ / ball.dist_;
+    const double dists[2] = { max_dist, min_dist };
+    const double rates[2] = { rate + 0.01, rate - 0.01 };
+    const double dir_chngs[2] = { ball.dir_chng_ + 0.05, ball.dir_chng_ - 0.05 };
+    const AngleDeg dirs[2] = { max_dir, min_dir };
+
+    double sum_x = 0.0, sum_y = 0.0;
+    double min_x = 0.0, max_x = 0.0, min_y = 0.0, max_y = 0.0;
+    bool first = true;
+    for (const double r : dists) {
+        for (const double k : rates) {
+            for (const double w : dir_chngs) {
+                for (const AngleDeg& th : dirs) {
+                    const double radial = k * r;
+                    const double tangential = w * AngleDeg::DEG2RAD * r;
+                    const double c = th.cos();
+                    const double s = th.sin();
+                    const double vx = radial * c - tangential * s;
+                    const double vy = radial * s + tangential * c;
+                    sum_x += vx;
+                    sum_y += vy;
+                    if (first) {
+                        min_x = max_x = vx;
+                        min_y = max_y = vy;
+                        first = false;
+                    } else {
+                        min_x = std::min(min_x, vx);
+                        max_x = std::max(max_x, vx);
+                        min_y = std::min(min_y, vy);
+                        max_y = std::max(max_y, vy);
+                    }
+                }
+            }
+        }
+    }
+
+    rvel->assign(sum_x / 16.0, sum_y / 16.0);
+    rvel_err->assign((max_x - min_x) * 0.5, (max_y - min_y) * 0.5);
+    return true;
+}
+
+bool LocalizationDefault::localizePlayer(const VisualSensor::PlayerT& from,
+                                         const double& self_face,
+                                         const double& /*self_face_err*/,
+                                         const Vector2D& self_pos, const Vector2D& self_vel,
+                                         PlayerT* to) const
+{
+    double ave_dist = 0.0;
+    if (!M_impl->M_object_table.getMovableObjInfo(from.dist_, &ave_dist, nullptr)) {
+        std::cerr << "localization_default (localizePlayer) Unexpected player distance "
+                  << from.dist_ << std::endl;
+        dlog.addText(Logger::WORLD,
+                     "localization_default (localizePlayer) Unexpected player distance %f",
+                     from.dist_);
+        return false;
+    }
+
+    // The number later indexes per-player tables: anything but 1..11 is unknown.
+    to->unum_ = (1 <= from.unum_ && from.unum_ <= 11 ? from.unum_ : -1);
+    to->goalie_ = from.goalie_;
+
+    const AngleDeg dir(from.dir_ + self_face);
+    to->rpos_ = Vector2D::polar2vector(ave_dist, dir);
+    to->pos_ = to->rpos_ + self_pos;
+
+    if (from.has_vel_) {
+        const double tangential = ave_dist * from.dir_chng_ * AngleDeg::DEG2RAD;
+        const double c = dir.cos();
+        const double s = dir.sin();
+        to->vel_.assign(from.dist_chng_ * c - tangential * s,
+                        from.dist_chng_ * s + tangential * c);
+        to->vel_ += self_vel;
+    } else {
+        to->vel_.invalidate();
+    }
+
+    to->has_face_ = false;
+    if (from.body_ != VisualSensor::DIR_ERR && from.face_ != VisualSensor::DIR_ERR) {
+        to->has_face_ = true;
+        to->body_ = AngleDeg::normalize_angle(from.body_ + self_face);
+        to->face_ = AngleDeg::normalize_angle(from.face_ + self_face);
+    }
+
+    to->pointto_ = false;
+    if (from.arm_ != VisualSensor::DIR_ERR) {
+        to->pointto_ = true;
+        to->arm_ = AngleDeg::normalize_angle(from.arm_ + self_face);
+    }
+
+    to->kicked_ = from.kicked_;
+    to->tackle_ = from.tackle_;
+    return true;
+}
+
+}  // namespace vorn
