@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -102,6 +103,8 @@ TEST(PlayerMessages, AnyBadNumberRefusesTheWholeBlock)
         { std::make_shared<vorn::TwoPlayerMessage>(5, p, 23, p), " ***ERROR*** TwoPlayerMessage. illegal unum = 23" },
         { std::make_shared<vorn::ThreePlayerMessage>(5, p, 6, p, -1, p),
           " ***ERROR*** ThreePlayerMessage. illegal unum = -1" },
+        { std::make_shared<vorn::OnePlayerMessage>(INT_MIN, p),
+          " ***ERROR*** OnePlayerMessage. illegal unum = -2147483648" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,7 +155,9 @@ TEST(InterceptMessage, RefusesCodesAndCyclesOutsideTheAlphabet)
         int unum;
         int cycle;
     };
-    const Case cases[] = { { true, 7, 74 }, { true, 7, -1 }, { true, 74, 3 }, { false, 63, 3 }, { true, -1, 3 } };
+    const Case cases[] = { { true, 7, 74 },  { true, 7, -1 },      { true, 74, 3 },
+                           { false, 63, 3 }, { true, -1, 3 },      { false, INT_MAX, 3 },
+                           { true, INT_MIN, 3 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cycle);
         std::string to = "b";

@@ -30,7 +30,7 @@ bool encodePlayers(const int* unums, const Vector2D* positions, const int count,
 {
     std::int64_t value = 0;
     for (int k = 0; k < count; ++k) {
-        if (static_cast<unsigned int>(unums[k] - 1) > 21u) {
+        if (unums[k] < 1 || 22 < unums[k]) {
             error_line(__LINE__) << " ***ERROR*** " << class_name << ". illegal unum = " << unums[k] << std::endl;
             dlog.addText(Logger::SENSOR, "%s. illegal unum = %d", class_name, unums[k]);
             return false;

@@ -159,7 +159,7 @@ bool InterceptMessage::toStr(std::string& to) const
         return false;
     }
 
-    const int code = (M_our ? M_unum : M_unum + 11);
+    const long long code = (M_our ? M_unum : M_unum + 11LL);
     const int size = AudioCodec::CHAR_SIZE;
     if (code < 0 || size <= code || M_cycle < 0 || size <= M_cycle) {
         errorLine(__LINE__) << " ***ERROR*** InterceptMessage."
