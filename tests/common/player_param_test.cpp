@@ -182,6 +182,29 @@ TEST(PlayerParamTest, PositionalFormStopsAtABadOrMissingValue)
     EXPECT_FALSE(param.parse(nullptr, 7.0));
 }
 
+TEST(PlayerParamTest, PositionalFormFailsWhenTheLastValueRunsToTheEnd)
+{
+    // All 19 values are read either way; only a value that is ended by the text's end fails.
+    const std::string values = "(player_param 5 2 4 0.1 0.2 0.3 0.4 0.5 26 0.6 0.7 -90 0.8 0.9 "
+                               "0.75 1 60 -0.1 -0.2";
+    struct Case {
+        std::string msg;
+        bool result;
+    };
+    const Case cases[] = {
+        {values + ")", true},
+        {values + "\n", true},
+        {values, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msg);
+        PlayerParam param;
+        EXPECT_EQ(param.parse(c.msg.c_str(), 7.0), c.result);
+        EXPECT_EQ(param.playerTypes(), 5);
+        EXPECT_DOUBLE_EQ(param.effortMinDeltaFactor(), -0.2);
+    }
+}
+
 TEST(PlayerParamTest, NamedFormReportsUnknownNamesAndKeepsTheOthers)
 {
     PlayerParam param;

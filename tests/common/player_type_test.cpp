@@ -234,6 +234,39 @@ TEST_F(PlayerTypeTest, DashTableEndsWhenStaminaRunsOutOrNeverReachesTheMaximum)
     EXPECT_EQ(slow.dashDistanceTable().size(), 50u);
 }
 
+TEST_F(PlayerTypeTest, DashTableSpendsTheReducedPowerAtTheModelsEffort)
+{
+    // Without recovery the table ends when the dashes have spent the 4000 stamina. The cut
+    // acceleration 0.658 / 0.63 needs power a / (0.007 x effort), kept once reduced:
+    // - effort 1 throughout: 100, 100, 94, 90, then 90 each; 3616 / 90 -> 41 more, 45 dashes.
+    // - effort falling by 0.005 from the first wait (effort_dec_thr 0.99): 100, 100,
+    //   0.658 / (0.007 x 0.99) = 94.95, 0.63 / (0.007 x 0.985) = 91.37 each after;
+    //   3613.68 / 91.37 = 39.6 -> 40 more, 44 dashes.
+    // The speeds use effort_max either way.
+    struct Case {
+        const char* server;
+        std::size_t dashes;
+    };
+    const Case cases[] = {
+        {"(server_param (effort_dec_thr 0.3))", 45u},
+        {"(server_param (effort_dec_thr 0.99))", 44u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        setServerParam(c.server);
+        const PlayerType type = quietType("(player_type (id 1)(stamina_inc_max 0)"
+                                          "(player_speed_max 1.05)(dash_power_rate 0.007)"
+                                          "(effort_max 1)(player_decay 0.4))");
+        const std::vector<double>& table = type.dashDistanceTable();
+        ASSERT_EQ(table.size(), c.dashes);
+        EXPECT_NEAR(table[0], 0.7, SUM_TOLERANCE);
+        EXPECT_NEAR(table[1], 1.68, SUM_TOLERANCE);
+        for (std::size_t n = 3; n <= table.size(); ++n) {
+            EXPECT_NEAR(table[n - 1], 2.73 + 1.05 * (n - 3), SUM_TOLERANCE) << n;
+        }
+    }
+}
+
 TEST_F(PlayerTypeTest, CyclesToReachDistanceUsesTheTableThenTheRealMaximum)
 {
     const PlayerType type = quietType("(player_type (id 1)(player_speed_max 1.2)"

@@ -141,7 +141,8 @@ bool PlayerParam::parseV7(const char* msg)
             return false;
         }
     }
-    return true;
+    // A last value cut off by the end of the text (no closing parenthesis) is a failure.
+    return !reader.atEnd();
 }
 
 std::string PlayerParam::toStr() const

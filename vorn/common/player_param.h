@@ -155,8 +155,9 @@ public:
     }
 
     /// Reads a player_param message: named pairs from version 8 on (false when the message
-    /// holds no pair), positional values below (false when a value is missing or unreadable;
-    /// values read before it keep their new values). A null message gives false.
+    /// holds no pair), positional values below (false when a value is missing or unreadable,
+    /// or when the last one runs to the end of the text; values read keep their new values).
+    /// A null message gives false.
     bool parse(const char* msg, const double& version);
 
     /// Returns the values as a player_param message, "(name value)" pairs in byte order of

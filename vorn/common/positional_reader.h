@@ -20,6 +20,10 @@ public:
     /// Reader at the start of msg (a null msg reads as empty text).
     explicit PositionalReader(const char* msg) : M_pos(msg ? msg : "") {}
 
+    /// Returns true when the cursor stands at the end of the text (a value read last ran
+    /// up to it).
+    bool atEnd() const { return *M_pos == '\0'; }
+
     /// Skips blanks and the token after them; does nothing at the end of the text.
     void skipToken()
     {
