@@ -24,21 +24,11 @@ constexpr std::size_t MAX_NAME_LENGTH = 31;
 
 // Reads the named player_type form the way the patterns " ( player_type ( %s %d ) %n " and
 // " ( %s %lf ) %n " would, but with names bounded: a longer name fails the read.
-class NamedReader {
-private:
-    const char* M_pos;
-
+class NamedReader : public PositionalReader {
 public:
-    explicit NamedReader(const char* pos) : M_pos(pos) {}
+    explicit NamedReader(const char* pos) : PositionalReader(pos) {}
 
     const char* pos() const { return M_pos; }
-
-    void skipSpace()
-    {
-        while (*M_pos != '\0' && std::isspace(static_cast<unsigned char>(*M_pos))) {
-            ++M_pos;
-        }
-    }
 
     // Optional blanks and then exactly text.
     bool keyword(const char* text)
@@ -70,34 +60,6 @@ public:
             return false;
         }
         out.assign(begin, len);
-        return true;
-    }
-
-    bool integer(int& out)
-    {
-        skipSpace();
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(M_pos, &end, 10);
-        if (end == M_pos || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-            return false;
-        }
-        M_pos = end;
-        out = static_cast<int>(v);
-        return true;
-    }
-
-    // A finite real; "nan" and "inf" are refused.
-    bool real(double& out)
-    {
-        skipSpace();
-        char* end = nullptr;
-        const double v = std::strtod(M_pos, &end);
-        if (end == M_pos || !std::isfinite(v)) {
-            return false;
-        }
-        M_pos = end;
-        out = v;
         return true;
     }
 
@@ -190,7 +152,7 @@ bool PlayerType::parseV8(const char* msg)
     std::string key;
     int id = Hetero_Unknown;
     const bool head_ok = reader.open() && reader.keyword("player_type") && reader.open()
-        && reader.word(key) && reader.integer(id) && reader.close() && id >= 0;
+        && reader.word(key) && reader.readInt(id) && reader.close() && id >= 0;
     if (!head_ok) {
         std::cerr << "PlayerType id read error. " << msg << std::endl;
         return false;
@@ -222,7 +184,7 @@ bool PlayerType::parseV8(const char* msg)
         const char* pair_begin = reader.pos();
         std::string name;
         double value = 0.0;
-        if (!(reader.open() && reader.word(name) && reader.real(value) && reader.close())) {
+        if (!(reader.open() && reader.word(name) && reader.readDouble(value) && reader.close())) {
             std::cerr << "PlayerType parameter read error: " << pair_begin << std::endl;
             return false;
         }

@@ -1,8 +1,8 @@
 #ifndef VORN_COMMON_POSITIONAL_READER_H
 #define VORN_COMMON_POSITIONAL_READER_H
 
-// Cursor over the positional (pre-version-8) parameter messages: whitespace-separated
-// numbers after a head token. A number ends at the first character that cannot continue it.
+// Cursor over parameter message text: whitespace-separated numbers, as in the positional
+// (pre-version-8) messages. A number ends at the first character that cannot continue it.
 
 #include <cctype>
 #include <cerrno>
@@ -13,7 +13,7 @@
 namespace vorn {
 
 class PositionalReader {
-private:
+protected:
     const char* M_pos;
 
 public:
@@ -69,7 +69,7 @@ public:
         return true;
     }
 
-private:
+    /// Moves the cursor past blanks.
     void skipSpace()
     {
         while (*M_pos != '\0' && std::isspace(static_cast<unsigned char>(*M_pos))) {

@@ -239,16 +239,7 @@ void ServerParam::setAdditionalParam()
 
 std::string ServerParam::toStr() const
 {
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os << "(server_param ";
-    for (const auto& entry : M_param_map->longNameMap()) {
-        os << '(' << entry.first << ' ';
-        entry.second->printValue(os);
-        os << ')';
-    }
-    os << ')';
-    return os.str();
+    return to_rcss_param_message("server_param", *M_param_map);
 }
 
 // The record's fields and the parameters they carry, in record order.

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <iostream>
+#include <locale>
+#include <sstream>
 
 namespace vorn {
 
@@ -139,6 +141,20 @@ bool RCSSParamParser::parse(ParamMap& param_map)
         }
     }
     return true;
+}
+
+std::string to_rcss_param_message(const std::string& name, const ParamMap& param_map)
+{
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << '(' << name << ' ';
+    for (const auto& entry : param_map.longNameMap()) {
+        os << '(' << entry.first << ' ';
+        entry.second->printValue(os);
+        os << ')';
+    }
+    os << ')';
+    return os.str();
 }
 
 }  // namespace vorn

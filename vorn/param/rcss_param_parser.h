@@ -3,6 +3,7 @@
 
 #include <vorn/param/param_parser.h>
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,10 @@ private:
     /// kind unescaped); any other value unchanged; a lone quote character gives "".
     static std::string cleanString(std::string str);
 };
+
+/// The group's values as a server parameter message "(name (param value)...)", the long names
+/// in their sorted order; the form RCSSParamParser reads back.
+std::string to_rcss_param_message(const std::string& name, const ParamMap& param_map);
 
 }  // namespace vorn
 
