@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,4 +239,26 @@ TEST(FullstateSensor, CutOffEntriesAreLeftOut)
               7.0, GameTime(50, 0));
     EXPECT_EQ(old.leftTeam().size(), 1u);
     EXPECT_TRUE(old.rightTeam().empty());
+}
+
+TEST(FullstateSensor, PrintedDump)
+{
+    FullstateSensor s;
+    const std::string msg = std::string(HEAD_WITHOUT_STAMINA)
+                            + " (score 2 1) ((b) 0.5 -1.25 0.3 -0.4)"
+                              " ((p l 5 2) -10.5 3 0.2 -0.1 170 20 (stamina 7500 0.95 0.98 130000) k)"
+                              " ((p r 7 3) 10 -5 1 0 30 -20 5.5 45 (stamina 6000 0.9 0.95) t y))";
+    s.parse(msg.c_str(), 15.0, GameTime(120, 3));
+    std::ostringstream os;
+    s.print(os);
+    // the ball's speed follows its velocity directly; h is body + neck normalised
+    // (170 + 20 -> -170); players end without a line end
+    EXPECT_EQ(os.str(),
+              "Fullstate: [120, 3] score 2 - 1\n"
+              "FS ball (0.5, -1.25)(0.3, -0.4)0.5\n"
+              "FS player: side:1 unum:5 goalie:0 type:2\n"
+              "    pos:(-10.5, 3) vel:(0.2, -0.1) b:170 n:20 h:-170 s:7500 e:0.95 r:0.98"
+              " pdist:-1 pdir:0"
+              "FS player: side:-1 unum:7 goalie:0 type:3\n"
+              "    pos:(10, -5) vel:(1, 0) b:30 n:-20 h:10 s:6000 e:0.9 r:0.95 pdist:5.5 pdir:45");
 }

@@ -126,6 +126,9 @@ TEST(VisualSensor, UnknownNamesAreReportedAndOnlyThatObjectIsDropped)
          "VisualSensor::parseMarker. unknown marker f t l 0) 10 20) ]\n", 1, 0},
         {"(see 1 ((x) 1 2) ((l b) 5 6))", "Unknown Object Type [x]\n", 0, 1},
         {"(see 1 ((l q) 1 2) ((f c) 5 6))", "Unknown line type [q]\n", 1, 0},
+        // a name too short for its side letter: the line shows what stands at that place
+        {"(see 1 ((l) 1 2) ((f c) 5 6))", "Unknown line type [ ]\n", 1, 0},
+        {"(see 1 ((f c) 5 6) ((l)))", "Unknown line type [)]\n", 1, 0},
     };
     for (const Case& c : cases) {
         VisualSensor sensor;
@@ -419,6 +422,12 @@ TEST(VisualSensor, OldProtocolNames)
     EXPECT_EQ(sensor.markers().front().id_, vorn::Flag_CT);
     ASSERT_EQ(sensor.lines().size(), 1u);
     EXPECT_EQ(sensor.lines().front().id_, vorn::Line_Bottom);
+
+    // below 6.0 a short line name holds no sixth character; the text after it is shown, and
+    // nothing at all where the message ends there
+    EXPECT_EQ(parse_at(sensor, "(see 4 ((l b) 1 2))", 4, 5.9), "Unknown line type [1]\n");
+    EXPECT_EQ(parse_at(sensor, "(see 5 ((l)))", 5, 5.9), "Unknown line type []\n");
+    EXPECT_TRUE(sensor.lines().empty());
 }
 
 TEST(VisualSensor, EveryLandmarkNameIsRecognised)

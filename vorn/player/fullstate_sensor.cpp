@@ -234,7 +234,7 @@ std::ostream& FullstateSensor::print(std::ostream& os) const
     os << "Fullstate: " << M_time << " score " << M_left_score << " - " << M_right_score << '\n';
     os << "FS ball ";
     printVector(os, M_ball.pos_);
-    printVector(os, M_ball.vel_) << ' ' << M_ball.vel_.r() << '\n';
+    printVector(os, M_ball.vel_) << M_ball.vel_.r() << '\n';
     for (const PlayerT& player : M_left_team) {
         player.print(os);
     }

@@ -304,7 +304,9 @@ bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line
         line->id_ = Line_Bottom;
         break;
     default:
-        errorLine(std::string("Unknown line type [") + side_letter + "]");
+        // a letter outside the name is never taken, but the line shows what stands there
+        errorLine(std::string("Unknown line type [") + std::string(side, scan::atEnd(side) ? 0 : 1)
+                  + "]");
         line->id_ = Line_Unknown;
         return false;
     }
