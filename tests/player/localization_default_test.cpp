@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,14 +110,17 @@ TEST(LocalizationRandomTest, JitterIsTheScaledRawOutput)
 
 TEST(LocalizationRandomTest, SharedGeneratorStartsFromTheSeed)
 {
-    // The standard engine's stream for one seed is fixed: the 10000th output of the default
-    // seed is pinned by the standard.
-    std::mt19937 check;
-    check.discard(9999);
-    EXPECT_EQ(check(), 4123659995u);
-
-    std::mt19937& shared = vorn::localization_internal::resample_generator();
-    EXPECT_EQ(&shared, &vorn::localization_internal::resample_generator());
+    // Other tests may have drawn from the shared generator already, so its state must be
+    // somewhere on the stream of MT19937 seeded with 49827140: walk that stream until the
+    // states agree (the whole suite draws far fewer numbers than the bound).
+    const std::mt19937& shared = vorn::localization_internal::resample_generator();
+    std::mt19937 seeded(49827140u);
+    long drawn = 0;
+    while (!(seeded == shared) && drawn < 5000000) {
+        seeded.discard(1);
+        ++drawn;
+    }
+    EXPECT_TRUE(seeded == shared) << "no state within " << drawn << " draws of the seed";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -240,6 +248,170 @@ TEST_F(LocalizationTest, OneMarkerGivesTheMeanOfItsGrid)
     const double r_max = 4.978109 + 0.04978;
     EXPECT_NEAR(pos_err.x, (r_max - r_min * std::cos(AngleDeg::DEG2RAD)) / 2.0, 1.0e-5);
     EXPECT_NEAR(pos_err.y, r_max * std::sin(AngleDeg::DEG2RAD), 1.0e-5);
+}
+
+// Mean and half spread of a set of points, as the position and error of a localisation.
+void mean_and_half_spread(const std::vector<Vector2D>& points, Vector2D* mean, Vector2D* half)
+{
+    Vector2D sum(0.0, 0.0);
+    Vector2D lo = points.front();
+    Vector2D hi = points.front();
+    for (const Vector2D& p : points) {
+        sum += p;
+        lo.assign(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi.assign(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    *mean = sum / static_cast<double>(points.size());
+    *half = (hi - lo) * 0.5;
+}
+
+TEST_F(LocalizationTest, FarMarkerGridHas32Directions)
+{
+    // Flag_C at 121.5 (static row 121.511936 +- 0.607555) with face error 20: B = 20.5
+    // degrees, an arc of 87 m, so 32 directions 41/31 degrees apart from 159.5 (and 16 radii,
+    // symmetric about a, so the mean radius is a).
+    const double a = 121.511936;
+    const double e = 0.607555;
+    LocalizationDefault loc;
+    const VisualSensor see = parse_see("(see 1 ((f c) 121.5 0))");
+    Vector2D pos;
+    Vector2D pos_err;
+    ASSERT_TRUE(loc.localizeSelf(see, 0.0, 20.0, &pos, &pos_err));
+
+    double mean_cos = 0.0;
+    for (int i = 0; i < 32; ++i) {
+        mean_cos += std::cos((-20.5 + i * 41.0 / 31.0) * AngleDeg::DEG2RAD);
+    }
+    mean_cos /= 32.0;
+    EXPECT_NEAR(pos.x, -a * mean_cos, 1.0e-6);
+    // x runs from the outer radius at the directions nearest 180 (+-20.5 / 31 degrees) to
+    // the inner radius at 159.5 and 200.5.
+    const double x_spread = (a + e) * std::cos(20.5 / 31.0 * AngleDeg::DEG2RAD)
+                            - (a - e) * std::cos(20.5 * AngleDeg::DEG2RAD);
+    EXPECT_NEAR(pos_err.x, x_spread / 2.0, 1.0e-6);
+    EXPECT_NEAR(pos_err.y, (a + e) * std::sin(20.5 * AngleDeg::DEG2RAD), 1.0e-6);
+}
+
+TEST_F(LocalizationTest, ResamplingAddsJitteredCopiesOfTheSurvivors)
+{
+    // Flag_C seen at 0.1 straight ahead, face 0, face error 0.5: row 0.100178 +- 0.050142
+    // gives 11 radii from 0.050036 up in steps of about 0.01, in the directions 179 and 181.
+    // Flag_PRC (36, 0) at 35.9 allows true distances 35.6946 .. 36.0534: of the grid only
+    // the innermost radius (36.0500 from the flag) is inside. Seen at -1 its sector spans
+    // 178 .. 180 degrees from the flag and keeps the point at 179 alone; seen at 0 it spans
+    // 179 .. 181 and keeps both.
+    const double r = 0.100178 - 0.050142;
+    const Vector2D at179 = Vector2D::polar2vector(r, AngleDeg(179.0));
+    const Vector2D at181 = Vector2D::polar2vector(r, AngleDeg(181.0));
+
+    struct Row {
+        const char* flag;
+        std::vector<Vector2D> survivors;
+    };
+    const Row rows[] = {
+        { "((f p r c) 35.9 -1)", { at179 } },
+        { "((f p r c) 35.9 0)", { at179, at181 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flag);
+        const VisualSensor see = parse_see(std::string("(see 1 ((f c) 0.1 0) ") + row.flag + ")");
+        LocalizationDefault loc;
+
+        // The shared generator runs on from earlier draws: predict from a copy of it.
+        std::mt19937 draws = vorn::localization_internal::resample_generator();
+        Vector2D pos;
+        Vector2D pos_err;
+        ASSERT_TRUE(loc.localizeSelf(see, 0.0, 0.5, &pos, &pos_err));
+
+        // Filled up to 50: for each added point the y jitter, the x jitter, then (with two
+        // survivors) the index, (x / 2^30) mod 2 for n = 2.
+        const auto jitter = [&draws]() { return 0.02 * (draws() / 4294967296.0) - 0.01; };
+        std::vector<Vector2D> expected = row.survivors;
+        const std::uint32_t n = static_cast<std::uint32_t>(row.survivors.size());
+        while (expected.size() < 50) {
+            const double dy = jitter();
+            const double dx = jitter();
+            const std::uint32_t index = (n == 1 ? 0u : (draws() / (1u << 30)) % n);
+            expected.push_back(row.survivors[index] + Vector2D(dx, dy));
+        }
+        Vector2D mean;
+        Vector2D half;
+        mean_and_half_spread(expected, &mean, &half);
+        EXPECT_NEAR(pos.x, mean.x, 1.0e-12);
+        EXPECT_NEAR(pos.y, mean.y, 1.0e-12);
+        EXPECT_NEAR(pos_err.x, half.x, 1.0e-12);
+        EXPECT_NEAR(pos_err.y, half.y, 1.0e-12);
+        EXPECT_TRUE(draws == vorn::localization_internal::resample_generator())
+            << "the resampling drew a different count of numbers";
+    }
+}
+
+TEST_F(LocalizationTest, OnlyThirtyMarkersAfterTheNearestFilter)
+{
+    // All landmarks seen from (-5, 8) facing 30, nearest first, then a contradicting one:
+    // the farthest landmark seen at its distance but 90 degrees off.
+    const vorn_test::SeeBuilder builder;
+    const double x = -5.0;
+    const double y = 8.0;
+    const double face = 30.0;
+    struct Seen {
+        std::string name;
+        double dist;
+        double dir;
+    };
+    std::vector<Seen> seen;
+    for (const auto& l : builder.landmarks()) {
+        const double dist = std::hypot(l.x - x, l.y - y);
+        const double dir = AngleDeg::normalize_angle(
+            AngleDeg::atan2_deg(l.y - y, l.x - x) - face);
+        seen.push_back({ l.name, dist, dir });
+    }
+    std::sort(seen.begin(), seen.end(),
+              [](const Seen& a, const Seen& b) { return a.dist < b.dist; });
+    const auto message = [&](const std::size_t consistent, const bool with_wrong) {
+        std::ostringstream os;
+        os << "(see 1";
+        for (std::size_t i = 0; i < consistent; ++i) {
+            os << " ((" << seen[i].name << ") " << vorn_test::SeeBuilder::printed(seen[i].dist)
+               << ' ' << std::lrint(seen[i].dir) << ')';
+        }
+        if (with_wrong) {
+            const Seen& wrong = seen.back();
+            os << " ((" << wrong.name << ") " << vorn_test::SeeBuilder::printed(wrong.dist)
+               << ' ' << std::lrint(AngleDeg::normalize_angle(wrong.dir + 90.0)) << ')';
+        }
+        os << ')';
+        return os.str();
+    };
+
+    LocalizationDefault loc;
+    const VisualSensor nearest_only = parse_see(message(1, false));
+    ASSERT_EQ(nearest_only.markers().size(), 1u);
+    Vector2D grid_pos;
+    Vector2D grid_err;
+    ASSERT_TRUE(loc.localizeSelf(nearest_only, face, 0.5, &grid_pos, &grid_err));
+
+    {   // the contradicting marker is the 30th filter: the set starts again from the nearest
+        // marker's grid, and nothing filters it after that
+        const VisualSensor see = parse_see(message(30, true));
+        ASSERT_EQ(see.markers().size(), 31u);
+        ASSERT_GT(see.markers().back().dist_, std::next(see.markers().rbegin())->dist_);
+        Vector2D pos;
+        Vector2D pos_err;
+        ASSERT_TRUE(loc.localizeSelf(see, face, 0.5, &pos, &pos_err));
+        EXPECT_EQ(pos, grid_pos);
+        EXPECT_EQ(pos_err, grid_err);
+    }
+    {   // one marker later it is never used: the 30 consistent filters narrow the grid
+        const VisualSensor see = parse_see(message(31, true));
+        ASSERT_EQ(see.markers().size(), 32u);
+        ASSERT_GT(see.markers().back().dist_, std::next(see.markers().rbegin())->dist_);
+        Vector2D pos;
+        Vector2D pos_err;
+        ASSERT_TRUE(loc.localizeSelf(see, face, 0.5, &pos, &pos_err));
+        EXPECT_LT(pos.dist(Vector2D(x, y)), 0.2) << pos;
+        EXPECT_LT(pos_err.x + pos_err.y, (grid_err.x + grid_err.y) / 2.0) << pos_err;
+    }
 }
 
 struct Pose {

@@ -58,6 +58,9 @@ public:
         }
     }
 
+    // The flags and goals with their names and positions.
+    const std::vector<Landmark>& landmarks() const { return M_landmarks; }
+
     // The distance the server prints for a landmark at true distance d.
     static double printed(const double d)
     {
