@@ -49,6 +49,17 @@ void localize_one_see(benchmark::State& state, const std::string& msg)
     vorn::VisualSensor see;
     see.parse(msg.c_str(), "vorn", 15.0, vorn::GameTime(1, 0));
     vorn::LocalizationDefault loc;
+    {
+        double face = 0.0;
+        double face_err = 0.0;
+        vorn::Vector2D pos;
+        vorn::Vector2D pos_err;
+        if (!loc.estimateSelfFace(see, &face, &face_err)
+            || !loc.localizeSelf(see, face, face_err, &pos, &pos_err)) {
+            state.SkipWithError("the see does not localise (is the recorded data missing?)");
+            return;
+        }
+    }
 
     for (auto _ : state) {
         double face = 0.0;
