@@ -1,7 +1,8 @@
 #include <vorn/common/player_param.h>
 
 #include <common/fixture_lines.h>
-#include <param/stderr_capture.h>
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 using vorn::PlayerParam;
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 
 // Half a step of the 32-bit fixed-point form of the game log.
 const double RECORD_TOLERANCE = 1.0 / 131072.0;
@@ -58,7 +59,7 @@ TEST(PlayerParamTest, RecordedMessagesParseCleanly)
             PlayerParam param;
             std::string errors;
             {
-                StderrCapture capture;
+                StreamCapture capture(std::cerr);
                 EXPECT_TRUE(param.parse(line.c_str(), version));
                 errors = capture.text();
             }
@@ -118,7 +119,7 @@ TEST(PlayerParamTest, VersionSelectsTheMessageForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.msg + " @ " + std::to_string(c.version));
         PlayerParam param;
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         EXPECT_EQ(param.parse(c.msg->c_str(), c.version), c.result);
         EXPECT_EQ(param.playerTypes(), c.player_types);
     }
@@ -210,7 +211,7 @@ TEST(PlayerParamTest, NamedFormReportsUnknownNamesAndKeepsTheOthers)
     PlayerParam param;
     std::string errors;
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         EXPECT_TRUE(param.parse("(player_param (no_such_name 3)(pt_max 2)(subs_max x))", 15.0));
         errors = capture.text();
     }
@@ -221,7 +222,7 @@ TEST(PlayerParamTest, NamedFormReportsUnknownNamesAndKeepsTheOthers)
 
     PlayerParam untouched;
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         EXPECT_TRUE(untouched.parse("(player_param (foo 1)(bar 2))", 15.0));
         errors = capture.text();
     }
@@ -229,7 +230,7 @@ TEST(PlayerParamTest, NamedFormReportsUnknownNamesAndKeepsTheOthers)
     EXPECT_NE(errors.find("name=[foo]"), std::string::npos);
     EXPECT_NE(errors.find("name=[bar]"), std::string::npos);
 
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     EXPECT_FALSE(untouched.parse("(player_param)", 15.0));
 }
 
@@ -254,7 +255,7 @@ TEST(PlayerParamTest, TextFormReadsBackToTheSameValues)
     PlayerParam second;
     std::string errors;
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         ASSERT_TRUE(second.parse(first.toStr().c_str(), 15.0));
         errors = capture.text();
     }

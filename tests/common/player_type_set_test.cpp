@@ -4,7 +4,7 @@
 #include <vorn/common/server_param.h>
 
 #include <common/fixture_lines.h>
-#include <param/stderr_capture.h>
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using vorn::PlayerParam;
 using vorn::PlayerType;
 using vorn::PlayerTypeSet;
 using vorn::ServerParam;
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 
 // The set reads the process-wide server and player parameters: each test starts and ends with
 // their defaults.
@@ -42,7 +42,7 @@ protected:
 
     static PlayerType type(const std::string& msg)
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         return PlayerType(msg.c_str(), 15.0);
     }
 };
@@ -60,7 +60,7 @@ TEST_F(PlayerTypeSetTest, NewSetHoldsTheDefaultTypeAsStandIn)
     ASSERT_NE(unknown, nullptr);
     EXPECT_EQ(unknown->toStr(), def->toStr());
 
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     EXPECT_EQ(set.get(5), nullptr);
     EXPECT_EQ(capture.text(), "PlayerTypeSet: get : player type id error 5\n");
 }
@@ -79,7 +79,7 @@ TEST_F(PlayerTypeSetTest, RecordedGameFillsTheSetAndPicksTheFastestType)
     const auto lines = vorn_test::fixture_lines(file, "(player_type ");
     std::string errors;
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         for (const std::string& line : lines) {
             set.insert(PlayerType(line.c_str(), 15.0));
         }
@@ -111,7 +111,7 @@ TEST_F(PlayerTypeSetTest, RecordedGameFillsTheSetAndPicksTheFastestType)
     EXPECT_NEAR(set.get(vorn::Hetero_Unknown)->realSpeedMax(), 1.027026, 1e-6);
 
     // A further type overflows the set.
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     set.insert(type("(player_type (id 18)(player_decay 0.5))"));
     EXPECT_EQ(capture.text(), "# of player type over flow\n");
     EXPECT_EQ(set.playerTypeMap().size(), 18u);
@@ -132,7 +132,7 @@ TEST_F(PlayerTypeSetTest, UnreadableIdTakesNoSlot)
     PlayerTypeSet set;
     std::string errors;
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         set.insert(PlayerType("(player_type (idd)(player_decay 0.5))", 15.0));
         set.insert(PlayerType("(player_type (id -4)(player_decay 0.5))", 15.0));
         errors = capture.text();
@@ -145,7 +145,7 @@ TEST_F(PlayerTypeSetTest, UnreadableIdTakesNoSlot)
     EXPECT_EQ(set.playerTypeMap().size(), 1u);
 
     // Both real types still find room.
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     set.insert(type("(player_type (id 1)(player_decay 0.5))"));
     set.insert(type("(player_type (id 2)(player_decay 0.3))"));
     EXPECT_EQ(capture.text(), "");

@@ -3,7 +3,7 @@
 #include <vorn/common/server_param.h>
 
 #include <common/fixture_lines.h>
-#include <param/stderr_capture.h>
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 using vorn::PlayerType;
 using vorn::ServerParam;
 using vorn::Vector2D;
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 
 // Half a step of the 32-bit fixed-point form of the game log.
 const double RECORD_TOLERANCE = 1.0 / 131072.0;
@@ -34,14 +34,14 @@ protected:
 
     static void setServerParam(const std::string& msg)
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         ASSERT_TRUE(ServerParam::instance().parse(msg.c_str(), 15.0)) << capture.text();
     }
 
     // A type from a named message, asserting that nothing was reported.
     static PlayerType quietType(const std::string& msg)
     {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         PlayerType type(msg.c_str(), 15.0);
         EXPECT_EQ(capture.text(), "") << msg;
         return type;
@@ -373,12 +373,12 @@ TEST_F(PlayerTypeTest, CatchFormulasReportOutOfRangeArguments)
          "internal error at PlayerType::reliableCatchableDist(): probability -0.5 too small\n"},
     };
     for (const Case& c : cases) {
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         EXPECT_DOUBLE_EQ(type.reliableCatchableDist(c.prob), c.expected);
         EXPECT_EQ(capture.text(), c.message);
     }
 
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     EXPECT_DOUBLE_EQ(type.getCatchProbability(-1.0), 1.0);
     EXPECT_EQ(capture.text(),
               "internal error at PlayerType::getCatchProbability(dist): negative distance -1\n");
@@ -574,7 +574,7 @@ TEST_F(PlayerTypeTest, NamedMessageErrorsStopReading)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msg.substr(0, 80));
-        StderrCapture capture;
+        StreamCapture capture(std::cerr);
         const PlayerType type(c.msg.c_str(), 15.0);
         EXPECT_EQ(type.id(), c.id);
         EXPECT_DOUBLE_EQ(type.playerDecay(), c.decay);
@@ -591,7 +591,7 @@ TEST_F(PlayerTypeTest, NamedMessageErrorsStopReading)
 
 TEST_F(PlayerTypeTest, PositionalMessageBelowVersionEight)
 {
-    StderrCapture capture;
+    StreamCapture capture(std::cerr);
     const PlayerType type("(player_type 3 1.1 40 0.5 6 0.007 0.35 0.75 0.2 20 0.95 0.55)", 7.0);
     const std::vector<double> expected
         = {1.1, 40.0, 0.5, 6.0, 0.007, 0.35, 0.75, 0.2, 20.0, 0.95, 0.55, 0.027, 0.5, 1.0};

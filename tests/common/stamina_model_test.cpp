@@ -4,7 +4,7 @@
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 
-#include <param/stderr_capture.h>
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
 
     static void setServerParam(const std::string& msg)
     {
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         ASSERT_TRUE(ServerParam::instance().parse(msg.c_str(), 15.0)) << capture.text();
     }
 
@@ -58,7 +58,7 @@ TEST_F(StaminaModelTest, FreshAndInitialisedModels)
     EXPECT_FALSE(fresh.capacityIsEmpty());
 
     setServerParam("(server_param (stamina_max 8000)(recover_init 0.9)(stamina_capacity 130600))");
-    vorn_test::StderrCapture capture;
+    vorn_test::StreamCapture capture(std::cerr);
     const PlayerType type("(player_type (id 1)(effort_max 0.9))", 15.0);
     StaminaModel m;
     m.init(type);
@@ -234,7 +234,7 @@ TEST_F(StaminaModelTest, SafetyDashPower)
 
 TEST_F(StaminaModelTest, EmptyCapacitySpendsTheExtraStamina)
 {
-    vorn_test::StderrCapture capture;
+    vorn_test::StreamCapture capture(std::cerr);
     const PlayerType type("(player_type (id 1)(extra_stamina 50))", 15.0);
     // Threshold -50: 30 + 50 = 80 available.
     EXPECT_NEAR(model(30.0, 1.0, 1.0, 0.0).getSafetyDashPower(type, 100.0), 80.0, TOLERANCE);

@@ -1,6 +1,6 @@
 #include <vorn/geom/angle_deg.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +301,7 @@ TEST(AngleDeg, MinMaxRefusesBadErrorRangeWithMessage)
     for (const Case& c : cases) {
         double mn = 5.0;
         double mx = 5.0;
-        vorn::test::StreamCapture err(std::cerr);
+        vorn_test::StreamCapture err(std::cerr);
         if (c.use_sin) {
             AngleDeg(0).sinMinMax(c.err, &mn, &mx);
         } else {
@@ -321,7 +321,7 @@ TEST(AngleDeg, MinMaxSkipsNullOutputs)
     double mn = 5.0;
     AngleDeg(0).sinMinMax(30.0, &mn, nullptr);
     EXPECT_NEAR(mn, -0.5, kTol);
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     AngleDeg(0).sinMinMax(500.0, nullptr, nullptr);
     EXPECT_EQ(err.text(), "AngleDeg::sinMinMax() invalid error range. 500\n");
 }

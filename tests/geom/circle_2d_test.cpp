@@ -1,6 +1,6 @@
 #include <vorn/geom/circle_2d.h>
 
-#include "stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/line_2d.h>
@@ -21,7 +21,7 @@ using vorn::Line2D;
 using vorn::Ray2D;
 using vorn::Segment2D;
 using vorn::Vector2D;
-using vorn::test::StreamCapture;
+using vorn_test::StreamCapture;
 
 // Crossings come from a square root and a few divisions of small numbers; 1e-9 m is far
 // below any distance the callers tell apart and far above that rounding.

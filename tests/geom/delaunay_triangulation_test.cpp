@@ -2,7 +2,7 @@
 
 #include <vorn/geom/rect_2d.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +174,7 @@ TEST(DelaunayTriangulation, TooFewVerticesIsReportedOnStandardOutput)
             for (int i = 0; i < n; ++i) {
                 dt.addVertex(i, i * i);
             }
-            vorn::test::StreamCapture out(std::cout);
+            vorn_test::StreamCapture out(std::cout);
             dt.compute();
             EXPECT_EQ(out.text(), "delaunay_triangulation.cpp: compute() too few vertices\n");
             EXPECT_TRUE(dt.triangles().empty());
@@ -238,8 +238,8 @@ TEST(DelaunayTriangulation, CollinearVerticesLeaveEdgesWithoutTriangles)
     dt.createInitialTriangle(kFormationRect);
     dt.addVertices({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(2, 0) });
 
-    vorn::test::StreamCapture out(std::cout);
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture out(std::cout);
+    vorn_test::StreamCapture err(std::cerr);
     dt.compute();
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(err.text(), "");
@@ -418,7 +418,7 @@ TEST(DelaunayTriangulation, CoincidentVerticesFailOnTheSecondOne)
     dt.addVertices({ Vector2D(0, 0), Vector2D(5, 0), Vector2D(0, 5), Vector2D(1, 2),
                      Vector2D(1, 2) });
 
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     dt.compute();
     const std::string text = err.text();
 
@@ -448,7 +448,7 @@ TEST(DelaunayTriangulation, VertexOutsideTheEnclosingTriangleIsReported)
     DelaunayTriangulation dt;
     dt.addVertices({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(0, 1), Vector2D(4000, 0) });
 
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     dt.compute();
     EXPECT_EQ(report_lines(err.text()),
               std::vector<std::string>{
@@ -473,7 +473,7 @@ TEST(DelaunayTriangulation, SecondComputeStartsAfresh)
 
     {
         // The same vertices again: the finished triangle must not be taken as the start.
-        vorn::test::StreamCapture err(std::cerr);
+        vorn_test::StreamCapture err(std::cerr);
         dt.compute();
         EXPECT_EQ(err.text(), "");
         EXPECT_EQ(dt.triangles().size(), 1u);
@@ -487,7 +487,7 @@ TEST(DelaunayTriangulation, SecondComputeStartsAfresh)
         dt.addVertex(p);
     }
     {
-        vorn::test::StreamCapture err(std::cerr);
+        vorn_test::StreamCapture err(std::cerr);
         dt.compute();
         EXPECT_EQ(err.text(), "");
     }
@@ -580,7 +580,7 @@ TEST(DelaunayTriangulation, RectangleConstructorStartsFromItsEnclosingTriangle)
     // The 120 x 90 rectangle reaches past 3000 in x + y, which the box made from the vertices
     // alone does not (see VertexOutsideTheEnclosingTriangleIsReported).
     dt.addVertices({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(0, 1), Vector2D(4000, 0) });
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     dt.compute();
     EXPECT_EQ(err.text(), "");
     EXPECT_EQ(dt.triangles().size(), 2u);

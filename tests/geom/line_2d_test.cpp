@@ -1,6 +1,6 @@
 #include <vorn/geom/line_2d.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,7 @@ TEST(Line2D, PerpendicularBisectorOfEqualPointsReportsAndFallsBack)
          "(-0.5, 3)(-0.5, 3)\n"},
     };
     for (const Case& c : cases) {
-        vorn::test::StreamCapture err(std::cerr);
+        vorn_test::StreamCapture err(std::cerr);
         const Line2D line = Line2D::perpendicular_bisector(c.p1, c.p2);
         EXPECT_EQ(err.text(), c.text);
         // the horizontal line through p1
@@ -168,7 +168,7 @@ TEST(Line2D, PerpendicularBisectorOfEqualPointsReportsAndFallsBack)
         EXPECT_DOUBLE_EQ(line.b(), 1.0);
     }
 
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     Line2D::perpendicular_bisector(Vector2D(0, 0), Vector2D(1e-9, 0));  // far enough apart
     EXPECT_EQ(err.text(), "");
 }

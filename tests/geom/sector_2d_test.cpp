@@ -1,6 +1,6 @@
 #include <vorn/geom/sector_2d.h>
 
-#include "stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 using vorn::AngleDeg;
 using vorn::Sector2D;
 using vorn::Vector2D;
-using vorn::test::StreamCapture;
+using vorn_test::StreamCapture;
 
 const double PI = std::acos(-1.0);
 

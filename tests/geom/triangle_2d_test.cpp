@@ -1,6 +1,6 @@
 #include <vorn/geom/triangle_2d.h>
 
-#include "stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/line_2d.h>
@@ -19,7 +19,7 @@ using vorn::Ray2D;
 using vorn::Segment2D;
 using vorn::Triangle2D;
 using vorn::Vector2D;
-using vorn::test::StreamCapture;
+using vorn_test::StreamCapture;
 
 // Centres and crossings come from a few products and divisions of small numbers; 1e-9 m is
 // far below any distance the callers tell apart and far above that rounding.

@@ -1,6 +1,6 @@
 #include <vorn/geom/triangulation.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(Triangulation, CrossingConstraintIsRefusedWithAnErrorLine)
     t.addPoints(kRhombus);
     ASSERT_TRUE(t.addConstraint(0, 1));
 
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     EXPECT_FALSE(t.addConstraint(2, 3));
     EXPECT_NE(err.text().find("triangulation.cpp:"), std::string::npos) << err.text();
     EXPECT_NE(err.text().find("***ERROR*** addConstraint(). constraint (2, 3) crosses constraint "
@@ -199,7 +199,7 @@ TEST(Triangulation, RandomPointsAndConstraintsCoverTheHull)
     t.addPoints(points);
 
     std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
-    vorn::test::StreamCapture err(std::cerr);  // refused crossings report themselves
+    vorn_test::StreamCapture err(std::cerr);  // refused crossings report themselves
     for (int i = 0; i < 60; ++i) {
         t.addConstraint(pick(rng), pick(rng));
     }

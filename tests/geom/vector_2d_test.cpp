@@ -1,7 +1,5 @@
 #include <vorn/geom/vector_2d.h>
 
-#include "geom/stream_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include <vorn/geom/rect_2d.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +278,7 @@ TEST(VoronoiDiagram, EdgesWithoutTrianglesAreReportedAndSkipped)
     // Collinear generators leave two edges and no triangle.
     VoronoiDiagramOriginal vd({ Vector2D(0, 0), Vector2D(1, 0), Vector2D(2, 0) });
 
-    vorn::test::StreamCapture err(std::cerr);
+    vorn_test::StreamCapture err(std::cerr);
     vd.compute();
 
     std::istringstream in(err.text());

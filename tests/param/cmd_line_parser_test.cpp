@@ -2,7 +2,8 @@
 
 #include <vorn/param/param_map.h>
 
-#include "param/stderr_capture.h"
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 using Args = std::vector<std::string>;
 
 Args toVector(const std::list<std::string>& args)
@@ -146,7 +147,7 @@ TEST(CmdLineParserParse, Walk)
         SCOPED_TRACE(c.what);
         PlayerOptions options;
         vorn::CmdLineParser parser = fromArgv(c.argv);
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         const bool result = parser.parse(options.group);
         EXPECT_EQ(result, c.remaining.empty());
         EXPECT_EQ(toVector(parser.args()), c.remaining);
@@ -168,7 +169,7 @@ TEST(CmdLineParserParse, BoolOptionTakesAWord)
     EXPECT_TRUE(options.debug);
 
     vorn::CmdLineParser refused = fromArgv({"--debug", "maybe"});
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_FALSE(refused.parse(options.group));
     EXPECT_TRUE(options.debug);
     EXPECT_TRUE(refused.failed());

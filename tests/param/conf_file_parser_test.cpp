@@ -2,7 +2,7 @@
 
 #include <vorn/param/param_map.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 
 // A file in the temporary directory holding the given text, removed at the end of the test.
 class TempFile {
@@ -97,7 +97,7 @@ TEST(ConfFileParser, SeparatorsAndComments)
         TempFile file(c.text);
         Options options;
         vorn::ConfFileParser parser(file.path(), ":=", "");
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         EXPECT_TRUE(parser.parse(options.group));
         EXPECT_EQ(options.port, c.port);
         EXPECT_EQ(err.text(), c.errors);
@@ -112,7 +112,7 @@ TEST(ConfFileParser, ValueKinds)
                   "debug\n");
     Options options;
     vorn::ConfFileParser parser(file.path(), ":=", "");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(options.group));
     EXPECT_TRUE(options.goalie);  // a switch is set by its bare name
     EXPECT_EQ(options.team_name, "two");
@@ -134,7 +134,7 @@ TEST(ConfFileParser, NonFiniteValuesAreRefused)
     TempFile file("ratio: nan\nratio: -INF\nratio: Infinity\nratio: 0.25\n");
     Options options;
     vorn::ConfFileParser parser(file.path(), ":=", "");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(options.group));
     EXPECT_EQ(options.ratio, 0.25);
     const std::string cast = "bad lexical cast: source type value could not be interpreted as "
@@ -153,7 +153,7 @@ TEST(ConfFileParser, DelimitersAreTheParsers)
     TempFile file("port=6001\nratio:0.75\n");
     Options options;
     vorn::ConfFileParser parser(file.path(), ":", "");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(options.group));
     EXPECT_EQ(options.port, 6000);  // "port=6001" is one word, an unknown name
     EXPECT_EQ(options.ratio, 0.75);
@@ -165,7 +165,7 @@ TEST(ConfFileParser, MissingFile)
     Options options;
     const std::string path = "/nonexistent-dir/vorn/player.conf";
     vorn::ConfFileParser parser(path, ":=", "");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_FALSE(parser.parse(options.group));
     EXPECT_EQ(options.port, 6000);
     EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Failed to open config file [" + path
@@ -179,7 +179,7 @@ TEST(ConfFileParser, ReadErrorIsReportedAsFailure)
     const std::string path = dir && *dir ? dir : "/tmp";
     Options options;
     vorn::ConfFileParser parser(path, ":=", "");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_FALSE(parser.parse(options.group));
     EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
                               + path + "]\n");
@@ -196,7 +196,7 @@ TEST(ConfFileParser, NameSpace)
                   "player::team_name: abc\n");
     Options options;
     vorn::ConfFileParser parser(file.path(), ":=", "player");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(options.group));
     EXPECT_EQ(options.port, 6001);
     EXPECT_TRUE(options.goalie);

@@ -1,6 +1,7 @@
 #include <vorn/param/param_map.h>
 
-#include "param/stderr_capture.h"
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 using vorn_test::endsWith;
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 
 std::string pad(std::size_t n)
 {
@@ -82,7 +83,7 @@ TEST(ParamMapAdd, RefusalsLeaveTheGroupUnchanged)
         group.add()("port", "p", &port, "server port");
         const vorn::ParamPtr first = group.findLongName("port");
 
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         c.attempt(group);
         const std::string text = err.text();
 
@@ -113,7 +114,7 @@ TEST(ParamMapAdd, NamesAreIndexedSeparately)
     bool b = false;
     vorn::ParamMap group("Test");
 
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     group.add()("port", "p", &port, "")("p", "", &p_value, "")("host", "", &host, "")(
         "a", "", vorn::BoolSwitch(&a), "")("b", "", vorn::NegateBool(&b), "");
     EXPECT_EQ(err.text(), "");
@@ -171,7 +172,7 @@ TEST(ParamEntity, IntRefusalKeepsValueAndReportsText)
     for (const char* text : refused) {
         int value = 7;
         vorn::ParamGeneric<int> entry("port", "p", &value, "");
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         EXPECT_FALSE(entry.analyze(text)) << text;
         EXPECT_EQ(value, 7);
         EXPECT_EQ(err.text(),
@@ -196,7 +197,7 @@ TEST(ParamEntity, DoubleRefusesNonFiniteWordsLikeAnyBadValue)
     for (const char* text : refused) {
         double value = 0.25;
         vorn::ParamGeneric<double> entry("ball_decay", "", &value, "");
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         EXPECT_FALSE(entry.analyze(text)) << text;
         EXPECT_EQ(value, 0.25);
         EXPECT_EQ(err.text(),
@@ -258,7 +259,7 @@ TEST(ParamEntity, BoolWords)
         const bool start = c.result ? !c.stored : false;
         bool value = start;
         vorn::ParamGeneric<bool> entry("use_x", "", &value, "", c.negate);
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         EXPECT_EQ(entry.analyze(c.text), c.result);
         EXPECT_EQ(value, c.result ? c.stored : start);
         if (c.message) {
@@ -306,7 +307,7 @@ TEST(ParamEntity, SwitchSetByEmptyTextOrWord)
     EXPECT_TRUE(sw.analyze("yes"));
     EXPECT_TRUE(value);
 
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_FALSE(sw.analyze("On"));
     EXPECT_TRUE(value);
     EXPECT_TRUE(endsWith(err.text(), " ***ERROR*** Unexpected value string: type switch. [On]\n"))

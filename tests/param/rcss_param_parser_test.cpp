@@ -2,7 +2,7 @@
 
 #include <vorn/param/param_map.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using vorn_test::StderrCapture;
+using vorn_test::StreamCapture;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 const char* const UNSET = "<unset>";
@@ -86,7 +86,7 @@ TEST(RCSSParamParserSplit, Messages)
 
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         const vorn::RCSSParamParser parser(c.msg);
         EXPECT_EQ(parser.pairs(), c.pairs);
         EXPECT_EQ(err.text(), c.errors);
@@ -98,7 +98,7 @@ TEST(RCSSParamParserSplit, MessageName)
     EXPECT_EQ(vorn::RCSSParamParser("(server_param (a 1))").paramName(), "server_param");
     EXPECT_EQ(vorn::RCSSParamParser("(abcdefghijklmnopqrstuvwxyz012345(a 1))").paramName(),
               "abcdefghijklmnopqrstuvwxyz01234");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_EQ(vorn::RCSSParamParser(nullptr).paramName(), "");
     EXPECT_EQ(err.text(), "***ERROR*** RCSSParamParser. Failed to parse parameter type name. \n");
 }
@@ -124,7 +124,7 @@ TEST(RCSSParamParserParse, AppliesPairsAndReportsEachBadOne)
     Params p;
     vorn::RCSSParamParser parser("(server_param (i 5)(unknown 1)(d nan)(e -Infinity)(s \"a b\")"
                                  "(b 1)(i 7)(d inf)(e 0.5)(i  3))");
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(p.group));
     EXPECT_EQ(p.i, 7);
     EXPECT_EQ(p.d, -1.0);
@@ -150,7 +150,7 @@ TEST(RCSSParamParserParse, NothingStoredWithoutPairs)
     for (const char* msg : messages) {
         SCOPED_TRACE(msg);
         Params p;
-        StderrCapture err;
+        StreamCapture err(std::cerr);
         vorn::RCSSParamParser parser(msg);
         EXPECT_FALSE(parser.parse(p.group));
         EXPECT_EQ(p.i, -1);
@@ -192,7 +192,7 @@ TEST(RCSSParamParserParse, RecordedServerParam)
     EXPECT_EQ(parser.pairs().front(), Pair("audio_cut_dist", "50"));
     EXPECT_EQ(parser.pairs().back(), Pair("wind_random", "0"));
 
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     EXPECT_TRUE(parser.parse(group));
     EXPECT_EQ(port, 6000);
     EXPECT_EQ(ball_decay, 0.94);
@@ -242,7 +242,7 @@ TEST(RCSSParamParserParse, RecordedPlayerParamAppliesWhole)
         group.add()(name, "", &doubles[name], "");
     }
 
-    StderrCapture err;
+    StreamCapture err(std::cerr);
     vorn::RCSSParamParser parser(line.c_str());
     EXPECT_EQ(parser.pairs().size(), 29u);
     EXPECT_TRUE(parser.parse(group));

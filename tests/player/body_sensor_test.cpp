@@ -1,6 +1,6 @@
 #include <vorn/player/body_sensor.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 #include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ const Fields FULL_V15_FIELDS = {ViewQuality::LOW, ViewWidth::NARROW, 7012.5, 0.9
 std::string parse1_errors(BodySensor& s, const std::string& msg, double version,
                           GameTime t = GameTime(1, 0))
 {
-    vorn_test::StderrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     s.parse1(msg.c_str(), version, t);
     return err.text();
 }
@@ -430,7 +430,7 @@ TEST(BodySensor, CollisionAndFoulStepsReportWhereToContinue)
     EXPECT_EQ(s.card(), vorn::RED);
 
     const char* untouched = text;
-    vorn_test::StderrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     EXPECT_FALSE(s.parseCollision("(foul none)", &untouched));
     EXPECT_EQ(untouched, text);
     EXPECT_TRUE(s.ballCollided());
@@ -512,7 +512,7 @@ TEST(BodySensor, PatternParserReadsOlderForms)
     };
     for (const Case& c : cases) {
         BodySensor s;
-        vorn_test::StderrCapture err;
+        vorn_test::StreamCapture err(std::cerr);
         s.parse2(c.msg, c.version, GameTime(9, 0));
         EXPECT_EQ(err.text(), c.error) << c.version;
         expect_fields(fields_of(s), c.expected, "parse2 " + std::to_string(c.version));
@@ -526,7 +526,7 @@ TEST(BodySensor, PatternParserFailures)
     BodySensor s;
     s.parse1(FULL_V15, 15.0, GameTime(1, 0));
     {
-        vorn_test::StderrCapture err;
+        vorn_test::StreamCapture err(std::cerr);
         s.parse2("(sense_body 0 (view_mode high wide) (stamina 8000 1 130600) (speed 0 0))", 15.0,
                  GameTime(2, 0));
         EXPECT_EQ(err.text(), "parse2 error\n");
@@ -535,7 +535,7 @@ TEST(BodySensor, PatternParserFailures)
     EXPECT_EQ(s.viewWidth().type(), ViewWidth::NARROW);
 
     BodySensor t;
-    vorn_test::StderrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     t.parse2("(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
              " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8)"
              " (arm (movable 1) (expires 2) (target 3.5 -4) (count 5)) (focus (target q) (count 6))"

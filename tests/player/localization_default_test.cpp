@@ -6,7 +6,7 @@
 #include <vorn/player/object_table.h>
 #include <vorn/player/visual_sensor.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 #include "player/capture_lines.h"
 #include "player/see_builder.h"
 
@@ -211,7 +211,7 @@ TEST_F(LocalizationTest, TooLittleToSeeGivesNoFaceAndNoPosition)
     }
     {   // the only marker's distance is beyond the table: no grid, no position
         const VisualSensor see = parse_see("(see 1 ((f c) 200 0))");
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         Vector2D pos;
         Vector2D pos_err;
         EXPECT_FALSE(loc.localizeSelf(see, 0.0, 0.5, &pos, &pos_err));
@@ -632,7 +632,7 @@ TEST_F(LocalizationTest, BallThatCannotBeLocalized)
     {   // no ball: false without a message
         const VisualSensor see = parse_see("(see 1 ((f c) 10 0))");
         Vector2D a = untouched, b = untouched, c = untouched, d = untouched;
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         EXPECT_FALSE(loc.localizeBallRelative(see, 0.0, 0.5, &a, &b, &c, &d));
         EXPECT_EQ(capture.text(), "");
         EXPECT_EQ(a, untouched);
@@ -641,7 +641,7 @@ TEST_F(LocalizationTest, BallThatCannotBeLocalized)
     {   // beyond the movable table
         const VisualSensor see = parse_see("(see 1 ((b) 181.4 0 0.1 0))");
         Vector2D a = untouched, b = untouched, c = untouched, d = untouched;
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         EXPECT_FALSE(loc.localizeBallRelative(see, 0.0, 0.5, &a, &b, &c, &d));
         EXPECT_EQ(capture.text(),
                   "ObjectTable::getMovableObjInfo : illegal dist : 181.4\n"
@@ -763,7 +763,7 @@ TEST_F(LocalizationTest, PlayerBeyondTheTableLeavesTheRecord)
     seen.dir_ = 0.0;
     seen.unum_ = 3;
     Localization::PlayerT rec;
-    vorn_test::StderrCapture capture;
+    vorn_test::StreamCapture capture(std::cerr);
     EXPECT_FALSE(loc.localizePlayer(seen, 0.0, 0.5, Vector2D(0, 0), Vector2D(0, 0), &rec));
     EXPECT_EQ(capture.text(),
               "ObjectTable::getMovableObjInfo : illegal dist : 181.5\n"

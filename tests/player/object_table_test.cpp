@@ -2,7 +2,7 @@
 
 #include <vorn/common/server_param.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +258,7 @@ TEST_F(ObjectTableTest, LookupBetweenKeysAndOutOfRange)
         SCOPED_TRACE(::testing::Message() << (r.movable ? "movable " : "static ") << r.seen);
         double average = -7.0;
         double error = -7.0;
-        vorn_test::StderrCapture err;
+        vorn_test::StreamCapture err(std::cerr);
         const bool found = r.movable ? table.getMovableObjInfo(r.seen, &average, &error)
                                      : table.getStaticObjInfo(r.seen, &average, &error);
         EXPECT_EQ(found, r.found);
@@ -274,7 +274,7 @@ TEST_F(ObjectTableTest, LookupBetweenKeysAndOutOfRange)
         }
     }
 
-    vorn_test::StderrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     double average = 0.0;
     double error = 0.0;
     EXPECT_FALSE(table.getStaticObjInfo(179.6, &average, &error));

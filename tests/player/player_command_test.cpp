@@ -2,7 +2,7 @@
 
 #include <vorn/player/see_state.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace vorn;
-using vorn::test::StreamCapture;
+using vorn_test::StreamCapture;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vorn/param/conf_file_parser.h>
 #include <vorn/param/param_map.h>
 
-#include <param/stderr_capture.h>
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +209,7 @@ TEST(PlayerConfigTest, GroupHoldsEveryOptionInOrderWithItsNamesAndDefault)
     PlayerConfig config;
     ParamMap map("Player options");
     {
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         config.createParamMap(map);
         EXPECT_EQ(capture.text(), "");
     }

@@ -6,7 +6,7 @@
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/visual_sensor.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 #include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST(SensorMalformedInput, EveryCutOfEveryMessage)
         }
     }
 
-    vorn_test::StderrCapture quiet;
+    vorn_test::StreamCapture quiet(std::cerr);
     for (const std::string& msg : messages) {
         for (std::size_t len = 0; len <= msg.size(); ++len) {
             run_all_parsers(msg.substr(0, len));
@@ -202,7 +202,7 @@ TEST(SensorMalformedInput, GarbageAndWrongNesting)
         "(fullstate 1 p p p p p p p p p p p p p p p p p p p p p p p p p p p",
         "(fullstate 1 ((((((((((((l 1 2 3 4 5 6 7 8 9 10",
     };
-    vorn_test::StderrCapture quiet;
+    vorn_test::StreamCapture quiet(std::cerr);
     for (const char* text : cases) {
         run_all_parsers(text);
     }
@@ -226,7 +226,7 @@ TEST(SensorMalformedInput, GarbageAndWrongNesting)
 
 TEST(SensorMalformedInput, NullTextReadsAsEmpty)
 {
-    vorn_test::StderrCapture quiet;
+    vorn_test::StreamCapture quiet(std::cerr);
     BodySensor body;
     body.parse1(nullptr, 15.0, GameTime(4, 0));
     EXPECT_EQ(body.time(), GameTime(4, 0));

@@ -3,7 +3,7 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/see_state.h>
 
-#include "geom/stream_capture.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 using vorn::ServerParam;
 using vorn::ViewQuality;
 using vorn::ViewWidth;
-using vorn::test::StreamCapture;
+using vorn_test::StreamCapture;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <vorn/player/visual_sensor.h>
 
-#include "param/stderr_capture.h"
+#include "support/stream_capture.h"
 #include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ std::vector<typename Cont::value_type> as_vector(const Cont& c)
 std::string parse_at(VisualSensor& sensor, const std::string& msg, long cycle,
                      double version = 15.0)
 {
-    vorn_test::StderrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     sensor.parse(msg.c_str(), OUR_TEAM, version, GameTime(cycle, 0));
     return err.text();
 }

@@ -1,26 +1,13 @@
 #include <vorn/time/time_stamp.h>
 
+#include "support/stream_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-// Collects what is written to std::cerr while alive.
-class CerrCapture {
-public:
-    CerrCapture()
-        : M_old(std::cerr.rdbuf(M_out.rdbuf()))
-    {}
-    ~CerrCapture() { std::cerr.rdbuf(M_old); }
-    std::string text() const { return M_out.str(); }
-
-private:
-    std::ostringstream M_out;
-    std::streambuf* M_old;
-};
 
 // Real milliseconds are sums of a whole and a fraction of a microsecond; this is far below
 // one microsecond.
@@ -65,7 +52,7 @@ TEST(TimeStamp, DifferenceArithmetic)
     for (const Case& c : cases) {
         const vorn::TimeStamp now(c.new_sec, c.new_usec);
         const vorn::TimeStamp old(c.old_sec, c.old_usec);
-        CerrCapture err;
+        vorn_test::StreamCapture err(std::cerr);
         long sec_diff = -99;
         long usec_diff = -99;
         vorn::TimeStamp::calc_time_diff(now, old, sec_diff, usec_diff);
@@ -103,7 +90,7 @@ TEST(TimeStamp, UnborrowableDifferenceIsReportedAndZero)
         const vorn::TimeStamp now(c.new_sec, c.new_usec);
         const vorn::TimeStamp old(c.old_sec, c.old_usec);
         {
-            CerrCapture err;
+            vorn_test::StreamCapture err(std::cerr);
             long sec_diff = -99;
             long usec_diff = -99;
             vorn::TimeStamp::calc_time_diff(now, old, sec_diff, usec_diff);
@@ -111,7 +98,7 @@ TEST(TimeStamp, UnborrowableDifferenceIsReportedAndZero)
             EXPECT_EQ(usec_diff, 0);
             EXPECT_EQ(err.text(), c.message);
         }
-        CerrCapture err;
+        vorn_test::StreamCapture err(std::cerr);
         EXPECT_EQ(now.getMSecDiffFrom(old), 0);
         EXPECT_EQ(now.getRealMSecDiffFrom(old), 0.0);
         // one line for each query
@@ -129,7 +116,7 @@ TEST(TimeStamp, SetCurrentReadsAnAdvancingClock)
     EXPECT_LE(first.usec(), 999999);
 
     vorn::TimeStamp second;
-    CerrCapture err;
+    vorn_test::StreamCapture err(std::cerr);
     second.setCurrent();
     EXPECT_GE(second.getRealMSecDiffFrom(first), 0.0);
     EXPECT_GE(second.getMSecDiffFrom(first), 0);

@@ -1,13 +1,13 @@
-#ifndef VORN_TESTS_GEOM_STREAM_CAPTURE_H
-#define VORN_TESTS_GEOM_STREAM_CAPTURE_H
+#ifndef VORN_TESTS_SUPPORT_STREAM_CAPTURE_H
+#define VORN_TESTS_SUPPORT_STREAM_CAPTURE_H
 
 #include <iostream>
 #include <sstream>
 #include <string>
 
-namespace vorn::test {
+namespace vorn_test {
 
-// Redirects a standard stream into a string for the lifetime of the object.
+// Redirects a standard stream (std::cerr, std::cout) into a string while it lives.
 class StreamCapture {
 public:
     explicit StreamCapture(std::ostream& os)
@@ -21,6 +21,7 @@ public:
     StreamCapture(const StreamCapture&) = delete;
     StreamCapture& operator=(const StreamCapture&) = delete;
 
+    /// Returns everything written so far; empty when nothing was.
     std::string text() const { return M_buffer.str(); }
 
 private:
@@ -29,6 +30,6 @@ private:
     std::streambuf* M_old;
 };
 
-}  // namespace vorn::test
+}  // namespace vorn_test
 
 #endif
