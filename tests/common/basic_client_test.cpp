@@ -5,6 +5,7 @@
 #include <vorn/gz/gz_decompressor.h>
 
 #include "net/loopback_peer.h"
+#include "support/fixture_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -473,7 +474,7 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
 TEST(BasicClient, OfflineLogIsWrittenAndReplayed)
 {
     const std::vector<std::string> messages =
-        vorn_test::read_lines(VORN_TEST_DATA_DIR "/common/server_messages.txt");
+        vorn_test::fixture_lines("common/server_messages.txt");
     ASSERT_EQ(messages.size(), 4u);
     const std::string log_path = temp_path("replay.ocl");
 

@@ -1,7 +1,8 @@
 #include <vorn/common/player_param.h>
 
-#include <common/fixture_lines.h>
 #include "support/ends_with.h"
+#include "support/fixture_lines.h"
+#include "support/numeric_pairs.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +87,8 @@ TEST(PlayerParamTest, RecordedMessagesParseCleanly)
 TEST(PlayerParamTest, RecordedValuesAreThoseOfTheMessage)
 {
     // Values read off the first player_param line of the v15 capture.
-    const std::string line = vorn_test::fixture_lines("server-capture-v15.txt", "(player_param ")
-                                 .at(0);
+    const std::string line
+        = vorn_test::first_fixture_line("server-capture-v15.txt", "(player_param ");
     PlayerParam param;
     ASSERT_TRUE(param.parse(line.c_str(), 15.0));
     EXPECT_EQ(param.playerTypes(), 18);
@@ -248,8 +249,8 @@ TEST(PlayerParamTest, TextFormListsNamesInByteOrder)
 
 TEST(PlayerParamTest, TextFormReadsBackToTheSameValues)
 {
-    const std::string line = vorn_test::fixture_lines("server-capture-v15.txt", "(player_param ")
-                                 .at(0);
+    const std::string line
+        = vorn_test::first_fixture_line("server-capture-v15.txt", "(player_param ");
     PlayerParam first;
     ASSERT_TRUE(first.parse(line.c_str(), 15.0));
     PlayerParam second;
@@ -271,8 +272,8 @@ TEST(PlayerParamTest, TextFormReadsBackToTheSameValues)
 
 TEST(PlayerParamTest, RecordLayoutIsBigEndianAndLeavesReservedBytes)
 {
-    const std::string line = vorn_test::fixture_lines("server-capture-v15.txt", "(player_param ")
-                                 .at(0);
+    const std::string line
+        = vorn_test::first_fixture_line("server-capture-v15.txt", "(player_param ");
     PlayerParam param;
     ASSERT_TRUE(param.parse(line.c_str(), 15.0));
 
@@ -295,8 +296,8 @@ TEST(PlayerParamTest, RecordLayoutIsBigEndianAndLeavesReservedBytes)
 
 TEST(PlayerParamTest, RecordRoundTripRoundsRealsToTheFixedPointStep)
 {
-    const std::string line = vorn_test::fixture_lines("server-capture-v15.txt", "(player_param ")
-                                 .at(0);
+    const std::string line
+        = vorn_test::first_fixture_line("server-capture-v15.txt", "(player_param ");
     PlayerParam original;
     ASSERT_TRUE(original.parse(line.c_str(), 15.0));
     vorn::rcg::player_params_t record;

@@ -3,7 +3,8 @@
 #include <vorn/common/player_param.h>
 #include <vorn/common/server_param.h>
 
-#include <common/fixture_lines.h>
+#include "support/fixture_lines.h"
+#include "support/numeric_pairs.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ TEST_F(PlayerTypeSetTest, RecordedGameFillsTheSetAndPicksTheFastestType)
 {
     const std::string file = "server-capture-v15.txt";
     ASSERT_TRUE(ServerParam::instance().parse(
-        vorn_test::fixture_lines(file, "(server_param ").at(0).c_str(), 15.0));
+        vorn_test::first_fixture_line(file, "(server_param ").c_str(), 15.0));
     ASSERT_TRUE(PlayerParam::instance().parse(
-        vorn_test::fixture_lines(file, "(player_param ").at(0).c_str(), 15.0));
+        vorn_test::first_fixture_line(file, "(player_param ").c_str(), 15.0));
     ASSERT_EQ(PlayerParam::i().playerTypes(), 18);
 
     PlayerTypeSet set;

@@ -2,7 +2,8 @@
 
 #include <vorn/common/server_param.h>
 
-#include <common/fixture_lines.h>
+#include "support/fixture_lines.h"
+#include "support/numeric_pairs.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(PlayerTypeTest, RecordedTypesParseCleanlyWithTheMessageValues)
 {
     for (const Capture& capture : CAPTURES) {
         SCOPED_TRACE(capture.file);
-        setServerParam(vorn_test::fixture_lines(capture.file, "(server_param ").at(0));
+        setServerParam(vorn_test::first_fixture_line(capture.file, "(server_param "));
         const auto lines = vorn_test::fixture_lines(capture.file, "(player_type ");
         ASSERT_EQ(lines.size(), 18u);
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -98,7 +99,7 @@ TEST_F(PlayerTypeTest, RecordedTypesParseCleanlyWithTheMessageValues)
 TEST_F(PlayerTypeTest, RecordedTypesDeriveSpeedsAndAreasByTheFormulas)
 {
     const std::string server_line
-        = vorn_test::fixture_lines("server-capture-v15.txt", "(server_param ").at(0);
+        = vorn_test::first_fixture_line("server-capture-v15.txt", "(server_param ");
     setServerParam(server_line);
     const auto server = vorn_test::numeric_pairs(server_line);
     const double ball_size = server.at("ball_size");
@@ -132,7 +133,7 @@ TEST_F(PlayerTypeTest, RecordedTypesDeriveSpeedsAndAreasByTheFormulas)
     // = 0.308268, reliable sqrt(0.891732^2 + 0.25) = 1.0223434, maximal sqrt(1.508268^2 +
     // 0.25) = 1.5889847.
     const PlayerType type1 = quietType(
-        vorn_test::fixture_lines("server-capture-v15.txt", "(player_type (id 1)").at(0));
+        vorn_test::first_fixture_line("server-capture-v15.txt", "(player_type (id 1)"));
     EXPECT_NEAR(type1.realSpeedMax(), 0.8923077, 1e-7);
     EXPECT_NEAR(type1.kickableArea(), 1.081152, 1e-9);
     EXPECT_NEAR(type1.reliableCatchableDist(), 1.0223434, 1e-7);
@@ -142,7 +143,7 @@ TEST_F(PlayerTypeTest, RecordedTypesDeriveSpeedsAndAreasByTheFormulas)
 TEST_F(PlayerTypeTest, DefaultTypeIsTheServerParameters)
 {
     const auto fixture = vorn_test::fixture_lines("server-capture-v15.txt", "(player_type ");
-    setServerParam(vorn_test::fixture_lines("server-capture-v15.txt", "(server_param ").at(0));
+    setServerParam(vorn_test::first_fixture_line("server-capture-v15.txt", "(server_param "));
     // The server's own type 0 is built from the same parameters.
     EXPECT_EQ(PlayerType().toStr(), fixture.at(0));
 
@@ -613,9 +614,9 @@ TEST_F(PlayerTypeTest, PositionalMessageBelowVersionEight)
 
 TEST_F(PlayerTypeTest, RecordRoundTripAndLayout)
 {
-    setServerParam(vorn_test::fixture_lines("server-capture-v15.txt", "(server_param ").at(0));
+    setServerParam(vorn_test::first_fixture_line("server-capture-v15.txt", "(server_param "));
     const PlayerType original = quietType(
-        vorn_test::fixture_lines("server-capture-v15.txt", "(player_type (id 1)").at(0));
+        vorn_test::first_fixture_line("server-capture-v15.txt", "(player_type (id 1)"));
 
     vorn::rcg::player_type_t record;
     std::memset(&record, 0xAB, sizeof(record));

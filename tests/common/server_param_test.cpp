@@ -1,10 +1,11 @@
 #include <vorn/common/server_param.h>
 
+#include "support/fixture_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -36,17 +37,10 @@ protected:
     }
 };
 
+// The first server_param line of a recorded capture.
 std::string server_param_line(const std::string& file)
 {
-    std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/" + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, 14, "(server_param ") == 0) {
-            return line;
-        }
-    }
-    ADD_FAILURE() << "no server_param line in " << file;
-    return std::string();
+    return vorn_test::first_fixture_line(file, "(server_param ");
 }
 
 // The names of the pairs of a named message, in message order: every "(" after the head

@@ -1,7 +1,7 @@
 #include <vorn/gz/gz_compressor.h>
 #include <vorn/gz/gz_decompressor.h>
 
-#include "net/loopback_peer.h"
+#include "support/fixture_lines.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> server_messages()
 {
-    return vorn_test::read_lines(VORN_TEST_DATA_DIR "/common/server_messages.txt");
+    return vorn_test::fixture_lines("common/server_messages.txt");
 }
 
 // Every message is its own segment: a zlib header first, the sync-flush marker last.

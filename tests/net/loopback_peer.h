@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -116,17 +114,6 @@ inline bool wait_readable(int fd, int timeout_msec = 1000)
 {
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, timeout_msec) == 1;
-}
-
-// The lines of a file under the test data folder.
-inline std::vector<std::string> read_lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace vorn_test

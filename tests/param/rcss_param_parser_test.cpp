@@ -2,12 +2,12 @@
 
 #include <vorn/param/param_map.h>
 
+#include "support/fixture_lines.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,13 +21,10 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 const char* const UNSET = "<unset>";
 
 // Line number (from 1) of the recorded session.
-std::string captureLine(int number)
+std::string captureLine(std::size_t number)
 {
-    std::ifstream in(VORN_TEST_DATA_DIR "/server-capture-v15.txt");
-    std::string line;
-    for (int i = 0; i < number && std::getline(in, line); ++i) {
-    }
-    return line;
+    const std::vector<std::string> lines = vorn_test::fixture_lines("server-capture-v15.txt");
+    return number >= 1 && number <= lines.size() ? lines[number - 1] : std::string();
 }
 
 struct SplitCase {

@@ -1,7 +1,7 @@
 #include <vorn/player/body_sensor.h>
 
+#include "support/fixture_lines.h"
 #include "support/stream_capture.h"
-#include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST(BodySensor, InitialValues)
 TEST(BodySensor, RecordedLinesParseWithoutErrors)
 {
     for (const char* file : {"server-capture-v15.txt", "server-capture-v15-kickoff.txt"}) {
-        const auto lines = vorn_test::capture_lines(file, "(sense_body ");
+        const auto lines = vorn_test::fixture_lines(file, "(sense_body ");
         ASSERT_FALSE(lines.empty()) << file;
         for (const std::string& line : lines) {
             // start from a record full of other values, so that every field must be written

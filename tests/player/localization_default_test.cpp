@@ -6,8 +6,8 @@
 #include <vorn/player/object_table.h>
 #include <vorn/player/visual_sensor.h>
 
+#include "support/fixture_lines.h"
 #include "support/stream_capture.h"
-#include "player/capture_lines.h"
 #include "player/see_builder.h"
 
 #include <gtest/gtest.h>
@@ -517,7 +517,7 @@ TEST_F(LocalizationTest, GoalPostsFollowServerParametersAppliedAfterConstruction
 TEST_F(LocalizationTest, RecordedKickOffSeesGiveOneStandingPosition)
 {
     const std::vector<std::string> sees =
-        vorn_test::capture_lines("server-capture-v15-kickoff.txt", "(see ");
+        vorn_test::fixture_lines("server-capture-v15-kickoff.txt", "(see ");
     ASSERT_EQ(sees.size(), 32u);
 
     // By hand from (f t 0) (0, -39) at 3.6, direction -34 and (f t r 10) (10, -39) at 13.2:

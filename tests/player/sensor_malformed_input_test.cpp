@@ -6,8 +6,8 @@
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/visual_sensor.h>
 
+#include "support/fixture_lines.h"
 #include "support/stream_capture.h"
-#include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST(SensorMalformedInput, EveryCutOfEveryMessage)
     std::vector<std::string> messages(std::begin(WELL_FORMED), std::end(WELL_FORMED));
     for (const char* file : {"server-capture-v15.txt"}) {
         for (const char* head : {"(see ", "(sense_body "}) {
-            const auto lines = vorn_test::capture_lines(file, head);
+            const auto lines = vorn_test::fixture_lines(file, head);
             ASSERT_FALSE(lines.empty());
             messages.push_back(lines.front());
         }

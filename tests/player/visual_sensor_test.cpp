@@ -1,7 +1,7 @@
 #include <vorn/player/visual_sensor.h>
 
+#include "support/fixture_lines.h"
 #include "support/stream_capture.h"
-#include "player/capture_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::size_t total_objects(const VisualSensor& s)
 TEST(VisualSensor, RecordedSeeLinesParseWithoutErrors)
 {
     for (const char* file : {"server-capture-v15.txt", "server-capture-v15-kickoff.txt"}) {
-        const std::vector<std::string> lines = vorn_test::capture_lines(file, "(see ");
+        const std::vector<std::string> lines = vorn_test::fixture_lines(file, "(see ");
         ASSERT_FALSE(lines.empty()) << file;
         long cycle = 0;
         for (const std::string& line : lines) {
@@ -65,7 +65,7 @@ TEST(VisualSensor, RecordedSeeLinesParseWithoutErrors)
 TEST(VisualSensor, RecordedSeeLineFieldByField)
 {
     const std::vector<std::string> lines
-        = vorn_test::capture_lines("server-capture-v15.txt", "(see ");
+        = vorn_test::fixture_lines("server-capture-v15.txt", "(see ");
     ASSERT_FALSE(lines.empty());
     VisualSensor sensor;
     EXPECT_EQ(parse_at(sensor, lines.front(), 1), "");

@@ -1,31 +1,15 @@
-#ifndef VORN_TESTS_COMMON_FIXTURE_LINES_H
-#define VORN_TESTS_COMMON_FIXTURE_LINES_H
+#ifndef VORN_TESTS_SUPPORT_NUMERIC_PAIRS_H
+#define VORN_TESTS_SUPPORT_NUMERIC_PAIRS_H
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace vorn_test {
 
-// The lines of a recorded capture in tests/data that start with prefix, in file order.
-inline std::vector<std::string> fixture_lines(const std::string& file, const std::string& prefix)
-{
-    std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/" + file);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, prefix.size(), prefix) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-// The "(name number)" pairs of a parameter message, read with a scanner of its own so that
-// expected values do not come from the code under test. Pairs whose value is not a number
-// are skipped.
+/// Returns the "(name number)" pairs of a parameter message, read with a scanner of its own so
+/// that expected values do not come from the code under test; pairs whose value is not a
+/// number are skipped, and a text without pairs gives an empty map.
 inline std::map<std::string, double> numeric_pairs(const std::string& msg)
 {
     std::map<std::string, double> pairs;
