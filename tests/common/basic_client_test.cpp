@@ -6,6 +6,7 @@
 
 #include "net/loopback_peer.h"
 #include "support/fixture_lines.h"
+#include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,14 +87,6 @@ std::string with_nul(const std::string& text)
 std::string temp_path(const std::string& name)
 {
     return testing::TempDir() + "vorn_basic_client_" + std::to_string(::getpid()) + "_" + name;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // Connects a client to server and returns the client's port, learned from a first command.
@@ -417,7 +407,8 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
     BasicClient client;
     const int client_port = connect_and_hello(client, server);
     ASSERT_NE(client_port, 0);
-    const std::string log_path = temp_path("compressed.ocl");
+    const vorn_test::TempFile log;
+    const std::string& log_path = log.path();
     ASSERT_TRUE(client.openOfflineLog(log_path));
 
     client.setCompressionLevel(6);
@@ -465,10 +456,9 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
 
     client.printOfflineThink();
     // The log holds texts only: no NUL bytes, nothing of the corrupt datagram.
-    EXPECT_EQ(file_text(log_path),
+    EXPECT_EQ(vorn_test::file_text(log_path),
               "(sense_body 3 (view_mode high normal))\n(see 3 ((b) 10 0))\n"
               "(hear 3 referee play_on)\n(think)\n");
-    std::remove(log_path.c_str());
 }
 
 TEST(BasicClient, OfflineLogIsWrittenAndReplayed)
@@ -476,7 +466,8 @@ TEST(BasicClient, OfflineLogIsWrittenAndReplayed)
     const std::vector<std::string> messages =
         vorn_test::fixture_lines("common/server_messages.txt");
     ASSERT_EQ(messages.size(), 4u);
-    const std::string log_path = temp_path("replay.ocl");
+    const vorn_test::TempFile log;
+    const std::string& log_path = log.path();
 
     {
         LoopbackPeer server;
@@ -487,7 +478,7 @@ TEST(BasicClient, OfflineLogIsWrittenAndReplayed)
         ASSERT_GT(recv_within(client), 0);
         // Opened on the init reply, which becomes the first line.
         ASSERT_TRUE(client.openOfflineLog(log_path));
-        EXPECT_EQ(file_text(log_path), messages[0] + "\n");
+        EXPECT_EQ(vorn_test::file_text(log_path), messages[0] + "\n");
         for (size_t i = 1; i < messages.size(); ++i) {
             ASSERT_TRUE(server.sendTo(client_port, with_nul(messages[i])));
             ASSERT_GT(recv_within(client), 0);
@@ -525,16 +516,13 @@ TEST(BasicClient, OfflineLogIsWrittenAndReplayed)
     EXPECT_EQ(replayed, expected);
     EXPECT_EQ(agent.events, (std::vector<std::string>{"start offline", "exit"}));
     EXPECT_FALSE(replay.isServerAlive());
-    std::remove(log_path.c_str());
 }
 
 TEST(BasicClient, OfflineReadingSkipsEmptyLinesAndStopsAtTheEnd)
 {
-    const std::string path = temp_path("blank_lines.ocl");
-    {
-        std::ofstream out(path);
-        out << "\n(init l 2 before_kick_off)\n\n\n(think)\n\n(see 1)";  // no final newline
-    }
+    const vorn_test::TempFile file(
+        "\n(init l 2 before_kick_off)\n\n\n(think)\n\n(see 1)");  // no final newline
+    const std::string& path = file.path();
     BasicClient client;
     client.setClientMode(BasicClient::OFFLINE);
     ASSERT_TRUE(client.openOfflineLog(path));
@@ -551,7 +539,6 @@ TEST(BasicClient, OfflineReadingSkipsEmptyLinesAndStopsAtTheEnd)
     }
     EXPECT_EQ(client.recvMessage(), 0);
     EXPECT_FALSE(client.isServerAlive());
-    std::remove(path.c_str());
 }
 
 TEST(BasicClient, OfflineLogThatCannotOpenIsReported)

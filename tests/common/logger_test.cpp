@@ -8,56 +8,21 @@
 #include <vorn/geom/triangle_2d.h>
 #include <vorn/geom/vector_2d.h>
 
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 using vorn::AngleDeg;
 using vorn::Logger;
 using vorn::Vector2D;
-
-// A fresh, uniquely named file in the test temporary folder, removed at the end.
-class TempFile {
-public:
-    TempFile()
-    {
-        std::string pattern = testing::TempDir() + "vorn_logger_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd >= 0) {
-            ::close(fd);
-            M_path = name.data();
-        }
-    }
-    ~TempFile()
-    {
-        if (!M_path.empty()) {
-            std::remove(M_path.c_str());
-        }
-    }
-    const std::string& path() const { return M_path; }
-
-    std::string contents() const
-    {
-        std::ifstream in(M_path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::string M_path;
-};
+using vorn_test::TempFile;
 
 // A logger writing to a temporary file at game time (120, 0). The record buffer is shared
 // by every logger of the process, so each test starts by emptying it.

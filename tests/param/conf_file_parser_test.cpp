@@ -3,43 +3,17 @@
 #include <vorn/param/param_map.h>
 
 #include "support/stream_capture.h"
+#include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using vorn_test::StreamCapture;
-
-// A file in the temporary directory holding the given text, removed at the end of the test.
-class TempFile {
-public:
-    explicit TempFile(const std::string& text)
-    {
-        const char* dir = std::getenv("TMPDIR");
-        M_path = std::string(dir && *dir ? dir : "/tmp") + "/vorn_conf_XXXXXX";
-        const int fd = ::mkstemp(&M_path[0]);
-        EXPECT_GE(fd, 0) << M_path;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        std::ofstream out(M_path, std::ios::binary);
-        out << text;
-    }
-    ~TempFile() { std::remove(M_path.c_str()); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    const std::string& path() const { return M_path; }
-
-private:
-    std::string M_path;
-};
+using vorn_test::TempFile;
 
 struct Options {
     int port = 6000;

@@ -5,18 +5,14 @@
 #include <vorn/param/param_map.h>
 
 #include "support/stream_capture.h"
+#include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <list>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -290,34 +286,9 @@ TEST(PlayerConfigTest, CommandLineSetsSwitchesAndValues)
     EXPECT_EQ(config.logDir(), "/var/log/vorn");
 }
 
-// A configuration file in the temporary directory, removed at the end of the test.
-class ConfigFile {
-public:
-    explicit ConfigFile(const std::string& text)
-    {
-        const char* dir = std::getenv("TMPDIR");
-        M_path = std::string(dir && *dir ? dir : "/tmp") + "/vorn_player_conf_XXXXXX";
-        const int fd = ::mkstemp(&M_path[0]);
-        EXPECT_GE(fd, 0) << M_path;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        std::ofstream out(M_path, std::ios::binary);
-        out << text;
-    }
-    ~ConfigFile() { std::remove(M_path.c_str()); }
-    ConfigFile(const ConfigFile&) = delete;
-    ConfigFile& operator=(const ConfigFile&) = delete;
-
-    const std::string& path() const { return M_path; }
-
-private:
-    std::string M_path;
-};
-
 TEST(PlayerConfigTest, CommandLineWinsOverTheFile)
 {
-    const ConfigFile file(
+    const vorn_test::TempFile file(
         "# player settings\n"
         "team_name: red\n"
         "port = 6200\n"

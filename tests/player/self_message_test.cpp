@@ -3,17 +3,14 @@
 #include <vorn/common/logger.h>
 #include <vorn/common/self_message_parser.h>
 
+#include "support/temp_file.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -96,28 +93,19 @@ TEST(SelfMessage, BodyAndStaminaRounding)
 // with no time source and the level off again.
 std::string sensorRecords(const std::function<void()>& call)
 {
-    std::string pattern = testing::TempDir() + "vorn_self_message_XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    EXPECT_GE(fd, 0);
-    if (fd < 0) {
+    const vorn_test::TempFile file;
+    if (file.path().empty()) {
         return std::string();
     }
-    ::close(fd);
 
     const GameTime time(1, 0);
     vorn::dlog.clear();
-    vorn::dlog.open(name.data());
+    vorn::dlog.open(file.path());
     vorn::dlog.setLogFlag(&time, vorn::Logger::SENSOR, true);
     call();
     vorn::dlog.flush();
     vorn::dlog.setLogFlag(nullptr, vorn::Logger::SENSOR, false);
-
-    std::ifstream in(name.data(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(name.data());
-    return text;
+    return file.contents();
 }
 
 TEST(SelfMessage, SuccessRecordShowsTheSaidStamina)
