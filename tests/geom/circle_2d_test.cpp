@@ -1,5 +1,6 @@
 #include <vorn/geom/circle_2d.h>
 
+#include "support/crossings.h"
 #include "support/stream_capture.h"
 
 #include <vorn/geom/angle_deg.h>
@@ -21,35 +22,18 @@ using vorn::Line2D;
 using vorn::Ray2D;
 using vorn::Segment2D;
 using vorn::Vector2D;
+using vorn_test::CrossingCase;
+using vorn_test::expectCrossings;
+using vorn_test::expectCrossingTable;
 using vorn_test::StreamCapture;
+using vorn_test::UNTOUCHED;
 
-// Crossings come from a square root and a few divisions of small numbers; 1e-9 m is far
+// Centres come from a square root and a few divisions of small numbers; 1e-9 m is far
 // below any distance the callers tell apart and far above that rounding.
 constexpr double TOL = 1.0e-9;
 
-// Marks an output that must not be written.
-const Vector2D UNTOUCHED(-777.0, -777.0);
-
 const double HALF_SQRT3 = std::sqrt(3.0) / 2.0;
 const double HALF_SQRT2 = std::sqrt(2.0) / 2.0;
-
-void expectCrossings(int n, const Vector2D& s1, const Vector2D& s2, int count,
-                     const Vector2D& first, const Vector2D& second)
-{
-    ASSERT_EQ(n, count);
-    if (count >= 1) {
-        EXPECT_NEAR(s1.x, first.x, TOL);
-        EXPECT_NEAR(s1.y, first.y, TOL);
-    } else {
-        EXPECT_EQ(s1, UNTOUCHED);
-    }
-    if (count == 2) {
-        EXPECT_NEAR(s2.x, second.x, TOL);
-        EXPECT_NEAR(s2.y, second.y, TOL);
-    } else {
-        EXPECT_EQ(s2, UNTOUCHED);
-    }
-}
 
 TEST(Circle2D, ConstructionAndArea)
 {
@@ -182,43 +166,23 @@ TEST(Circle2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
     const Vector2D none = UNTOUCHED;
     const Vector2D right(1, 0), left(-1, 0);
 
-    const struct {
-        const char* name;
-        Segment2D segment;
-        int count;
-        Vector2D first, second;
-    } segments[] = {
+    const std::vector<CrossingCase<Segment2D>> segments = {
         {"from inside", Segment2D(Vector2D(0.5, 0), Vector2D(5, 0)), 1, right, none},
         {"across", Segment2D(Vector2D(-5, 0), Vector2D(5, 0)), 2, right, left},
         {"second only moves to sol1", Segment2D(Vector2D(-5, 0), Vector2D(-0.5, 0)), 1, left, none},
         {"inside", Segment2D(Vector2D(-0.5, 0), Vector2D(0.5, 0)), 0, none, none},
         {"outside on the line", Segment2D(Vector2D(2, 0), Vector2D(3, 0)), 0, none, none},
     };
-    for (const auto& c : segments) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = unit.intersection(c.segment, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(unit, segments);
 
-    const struct {
-        const char* name;
-        Ray2D ray;
-        int count;
-        Vector2D first, second;
-    } rays[] = {
+    const std::vector<CrossingCase<Ray2D>> rays = {
         {"from the centre forwards", Ray2D(Vector2D(0, 0), AngleDeg(0)), 1, right, none},
         {"from the centre backwards", Ray2D(Vector2D(0, 0), AngleDeg(180)), 1, left, none},
         {"from outside towards", Ray2D(Vector2D(-5, 0), AngleDeg(0)), 2, right, left},
         {"from outside away", Ray2D(Vector2D(5, 0), AngleDeg(0)), 0, none, none},
         {"upwards", Ray2D(Vector2D(0, 0), AngleDeg(-90)), 1, Vector2D(0, -1), none},
     };
-    for (const auto& c : rays) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = unit.intersection(c.ray, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(unit, rays);
 }
 
 TEST(Circle2D, Circumcircle)

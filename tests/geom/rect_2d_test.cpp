@@ -5,6 +5,8 @@
 #include <vorn/geom/ray_2d.h>
 #include <vorn/geom/segment_2d.h>
 
+#include "support/crossings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,13 +23,13 @@ using vorn::Rect2D;
 using vorn::Segment2D;
 using vorn::Size2D;
 using vorn::Vector2D;
+using vorn_test::CrossingCase;
+using vorn_test::expectCrossingTable;
+using vorn_test::UNTOUCHED;
 
-// Crossings come out of a few multiplications and one division; 1e-9 m is far below any
+// Distances come out of a few multiplications and one division; 1e-9 m is far below any
 // distance the callers tell apart and far above the rounding of these small coordinates.
 constexpr double TOL = 1.0e-9;
-
-// Marks an output that must not be written.
-const Vector2D UNTOUCHED(-777.0, -777.0);
 
 void expectRect(const Rect2D& r, double left, double top, double length, double width)
 {
@@ -174,36 +176,11 @@ TEST(Rect2D, EdgeSettersKeepTheOppositeEdgeAndSwapWhenCrossed)
     }
 }
 
-struct CrossingCase {
-    std::string name;
-    Line2D line;
-    int count;
-    Vector2D first, second;
-};
-
-void expectCrossings(int n, const Vector2D& s1, const Vector2D& s2, int count,
-                     const Vector2D& first, const Vector2D& second)
-{
-    ASSERT_EQ(n, count);
-    if (count >= 1) {
-        EXPECT_NEAR(s1.x, first.x, TOL);
-        EXPECT_NEAR(s1.y, first.y, TOL);
-    } else {
-        EXPECT_EQ(s1, UNTOUCHED);
-    }
-    if (count == 2) {
-        EXPECT_NEAR(s2.x, second.x, TOL);
-        EXPECT_NEAR(s2.y, second.y, TOL);
-    } else {
-        EXPECT_EQ(s2, UNTOUCHED);
-    }
-}
-
 TEST(Rect2D, LineCrossingsInEdgeOrder)
 {
     const Rect2D r(0.0, 0.0, 10.0, 5.0);
     const Vector2D none = UNTOUCHED;
-    const std::vector<CrossingCase> cases = {
+    const std::vector<CrossingCase<Line2D>> cases = {
         {"horizontal y=2.5", Line2D(Vector2D(-1.0, 2.5), Vector2D(1.0, 2.5)), 2,
          Vector2D(0.0, 2.5), Vector2D(10.0, 2.5)},
         {"vertical x=4", Line2D(Vector2D(4.0, -1.0), Vector2D(4.0, 1.0)), 2,
@@ -225,12 +202,10 @@ TEST(Rect2D, LineCrossingsInEdgeOrder)
         {"missing below", Line2D(Vector2D(0.0, 7.0), Vector2D(1.0, 7.0)), 0, none, none},
         {"degenerate line", Line2D(0.0, 0.0, 1.0), 0, none, none},
     };
+    expectCrossingTable(r, cases);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = r.intersection(c.line, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-        EXPECT_EQ(r.intersection(c.line, nullptr, nullptr), c.count);
+        EXPECT_EQ(r.intersection(c.other, nullptr, nullptr), c.count);
     }
 }
 
@@ -260,12 +235,7 @@ TEST(Rect2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
     const Vector2D right_hit(10.0, 2.5);
     const Vector2D none = UNTOUCHED;
 
-    const struct {
-        const char* name;
-        Segment2D segment;
-        int count;
-        Vector2D first, second;
-    } segments[] = {
+    const std::vector<CrossingCase<Segment2D>> segments = {
         {"through both", Segment2D(Vector2D(-1.0, 2.5), Vector2D(11.0, 2.5)), 2, left_hit, right_hit},
         {"first only", Segment2D(Vector2D(-5.0, 2.5), Vector2D(5.0, 2.5)), 1, left_hit, none},
         {"second only moves to sol1", Segment2D(Vector2D(5.0, 2.5), Vector2D(20.0, 2.5)), 1, right_hit, none},
@@ -274,19 +244,9 @@ TEST(Rect2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
         {"corner entry", Segment2D(Vector2D(-1.0, -1.0), Vector2D(6.0, 6.0)), 2,
          Vector2D(0.0, 0.0), Vector2D(5.0, 5.0)},
     };
-    for (const auto& c : segments) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = r.intersection(c.segment, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(r, segments);
 
-    const struct {
-        const char* name;
-        Ray2D ray;
-        int count;
-        Vector2D first, second;
-    } rays[] = {
+    const std::vector<CrossingCase<Ray2D>> rays = {
         {"from outside towards", Ray2D(Vector2D(-5.0, 2.5), AngleDeg(0.0)), 2, left_hit, right_hit},
         {"from outside away", Ray2D(Vector2D(-5.0, 2.5), AngleDeg(180.0)), 0, none, none},
         {"from inside forwards", Ray2D(Vector2D(5.0, 2.5), AngleDeg(0.0)), 1, right_hit, none},
@@ -295,12 +255,7 @@ TEST(Rect2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
         {"from the border at 5 degrees", Ray2D(left_hit, AngleDeg(5.0)), 1,
          Vector2D(10.0, 2.5 + 10.0 * std::tan(5.0 * AngleDeg::DEG2RAD)), none},
     };
-    for (const auto& c : rays) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = r.intersection(c.ray, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(r, rays);
 }
 
 TEST(Rect2D, IntersectionOperators)

@@ -1,5 +1,6 @@
 #include <vorn/geom/triangle_2d.h>
 
+#include "support/crossings.h"
 #include "support/stream_capture.h"
 
 #include <vorn/geom/angle_deg.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,14 +21,14 @@ using vorn::Ray2D;
 using vorn::Segment2D;
 using vorn::Triangle2D;
 using vorn::Vector2D;
+using vorn_test::CrossingCase;
+using vorn_test::expectCrossingTable;
 using vorn_test::StreamCapture;
+using vorn_test::UNTOUCHED;
 
 // Centres and crossings come from a few products and divisions of small numbers; 1e-9 m is
 // far below any distance the callers tell apart and far above that rounding.
 constexpr double TOL = 1.0e-9;
-
-// Marks an output that must not be written.
-const Vector2D UNTOUCHED(-777.0, -777.0);
 
 const std::string CIRCUMCENTER_ERROR =
     "Triangle2D::circumcenter() ***ERROR*** at least, two vertex points have same coordiante.\n";
@@ -41,22 +43,6 @@ void expectNear(const Vector2D& got, const Vector2D& want)
     ASSERT_TRUE(got.isValid());
     EXPECT_NEAR(got.x, want.x, TOL);
     EXPECT_NEAR(got.y, want.y, TOL);
-}
-
-void expectCrossings(int n, const Vector2D& s1, const Vector2D& s2, int count,
-                     const Vector2D& first, const Vector2D& second)
-{
-    ASSERT_EQ(n, count);
-    if (count >= 1) {
-        expectNear(s1, first);
-    } else {
-        EXPECT_EQ(s1, UNTOUCHED);
-    }
-    if (count == 2) {
-        expectNear(s2, second);
-    } else {
-        EXPECT_EQ(s2, UNTOUCHED);
-    }
 }
 
 TEST(Triangle2D, StoresCornersAndArea)
@@ -134,12 +120,7 @@ TEST(Triangle2D, LineCrossingsInEdgeOrder)
 {
     const Triangle2D t(A, B, C);
     const Vector2D none = UNTOUCHED;
-    const struct {
-        const char* name;
-        Line2D line;
-        int count;
-        Vector2D first, second;
-    } cases[] = {
+    const std::vector<CrossingCase<Line2D>> cases = {
         {"y=1", Line2D(Vector2D(0, 1), Vector2D(1, 1)), 2, Vector2D(8.0 / 3.0, 1), Vector2D(0, 1)},
         {"along the edge ca", Line2D(Vector2D(0, 0), Vector2D(0, 1)), 2, Vector2D(0, 0), Vector2D(0, 3)},
         // Edge ab itself is parallel: bc gives b first, then ca gives a.
@@ -151,12 +132,10 @@ TEST(Triangle2D, LineCrossingsInEdgeOrder)
         {"touching corner a only", Line2D(Vector2D(0, 0), Vector2D(1, -1)), 1, Vector2D(0, 0), none},
         {"missing", Line2D(Vector2D(0, 5), Vector2D(1, 5)), 0, none, none},
     };
+    expectCrossingTable(t, cases);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = t.intersection(c.line, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-        EXPECT_EQ(t.intersection(c.line, nullptr, nullptr), c.count);
+        EXPECT_EQ(t.intersection(c.other, nullptr, nullptr), c.count);
     }
 }
 
@@ -166,41 +145,21 @@ TEST(Triangle2D, SegmentAndRayKeepOnlyTheirOwnCrossings)
     const Vector2D none = UNTOUCHED;
     const Vector2D on_bc(8.0 / 3.0, 1), on_ca(0, 1);
 
-    const struct {
-        const char* name;
-        Segment2D segment;
-        int count;
-        Vector2D first, second;
-    } segments[] = {
+    const std::vector<CrossingCase<Segment2D>> segments = {
         {"across", Segment2D(Vector2D(-1, 1), Vector2D(5, 1)), 2, on_bc, on_ca},
         {"second only moves to sol1", Segment2D(Vector2D(-1, 1), Vector2D(1, 1)), 1, on_ca, none},
         {"first only", Segment2D(Vector2D(1, 1), Vector2D(5, 1)), 1, on_bc, none},
         {"inside", Segment2D(Vector2D(0.5, 1), Vector2D(2, 1)), 0, none, none},
     };
-    for (const auto& c : segments) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = t.intersection(c.segment, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(t, segments);
 
-    const struct {
-        const char* name;
-        Ray2D ray;
-        int count;
-        Vector2D first, second;
-    } rays[] = {
+    const std::vector<CrossingCase<Ray2D>> rays = {
         {"forwards", Ray2D(Vector2D(1, 1), AngleDeg(0)), 1, on_bc, none},
         {"backwards", Ray2D(Vector2D(1, 1), AngleDeg(180)), 1, on_ca, none},
         {"from outside towards", Ray2D(Vector2D(-2, 1), AngleDeg(0)), 2, on_bc, on_ca},
         {"from outside away", Ray2D(Vector2D(-2, 1), AngleDeg(180)), 0, none, none},
     };
-    for (const auto& c : rays) {
-        SCOPED_TRACE(c.name);
-        Vector2D s1 = UNTOUCHED, s2 = UNTOUCHED;
-        const int n = t.intersection(c.ray, &s1, &s2);
-        expectCrossings(n, s1, s2, c.count, c.first, c.second);
-    }
+    expectCrossingTable(t, rays);
 }
 
 TEST(Triangle2D, Circumcenter)
