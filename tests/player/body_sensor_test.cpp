@@ -88,6 +88,42 @@ const Fields INITIAL = {ViewQuality::HIGH, ViewWidth::NORMAL, 4000, 1, -1, 0, 0,
                         false, false, false, false,
                         0, vorn::NO_CARD};
 
+// The version-4 message every table starts from, and the record it gives.
+const char* const MSG_V4
+    = "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5) (kick 1) (dash 2)"
+      " (turn 3) (say 4))";
+
+Fields v4_fields()
+{
+    Fields f = INITIAL;
+    f.width = ViewWidth::WIDE;
+    f.stamina = 3500;
+    f.effort = 0.9;
+    f.speed_mag = 0.5;
+    f.kick = 1;
+    f.dash = 2;
+    f.turn = 3;
+    f.say = 4;
+    return f;
+}
+
+// MSG_V4 grown by the version-7 groups, and the record it gives.
+const char* const MSG_V7
+    = "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
+      " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8))";
+
+Fields v7_fields()
+{
+    Fields f = v4_fields();
+    f.speed_dir = 12;
+    f.neck = -20;
+    f.turn_neck = 5;
+    f.catch_ = 6;
+    f.move = 7;
+    f.change_view = 8;
+    return f;
+}
+
 const char* const FULL_V15
     = "(sense_body 812 (view_mode low narrow) (stamina 7012.5 0.93 125000) (speed 0.42 -17)"
       " (head_angle 35) (kick 11) (dash 222) (turn 33) (say 4) (turn_neck 55) (catch 6) (move 7)"
@@ -157,25 +193,12 @@ TEST(BodySensor, EveryProtocolVersionReadsItsOwnGroups)
         const char* msg;
         Fields expected;
     };
-    Fields v4 = INITIAL;
-    v4.width = ViewWidth::WIDE;
-    v4.stamina = 3500;
-    v4.effort = 0.9;
-    v4.speed_mag = 0.5;
-    v4.kick = 1;
-    v4.dash = 2;
-    v4.turn = 3;
-    v4.say = 4;
-    Fields v5 = v4;
+    Fields v5 = v4_fields();
     v5.neck = -20;
     v5.turn_neck = 5;
     Fields v6 = v5;
     v6.speed_dir = 12;
-    Fields v7 = v6;
-    v7.catch_ = 6;
-    v7.move = 7;
-    v7.change_view = 8;
-    Fields v8 = v7;
+    Fields v8 = v7_fields();
     v8.arm_movable = 1;
     v8.arm_expires = 2;
     v8.pointto_dist = 3.5;
@@ -195,10 +218,7 @@ TEST(BodySensor, EveryProtocolVersionReadsItsOwnGroups)
     v14.card = vorn::RED;
 
     const Case cases[] = {
-        {4.0,
-         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5) (kick 1) (dash 2)"
-         " (turn 3) (say 4))",
-         v4},
+        {4.0, MSG_V4, v4_fields()},
         {5.0,
          "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5) (head_angle -20)"
          " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5))",
@@ -207,10 +227,7 @@ TEST(BodySensor, EveryProtocolVersionReadsItsOwnGroups)
          "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
          " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5))",
          v6},
-        {7.0,
-         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
-         " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8))",
-         v7},
+        {7.0, MSG_V7, v7_fields()},
         {8.0,
          "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
          " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8)"
@@ -464,23 +481,7 @@ TEST(BodySensor, PatternParserReadsOlderForms)
         Fields expected;
         const char* error;
     };
-    Fields v4 = INITIAL;
-    v4.width = ViewWidth::WIDE;
-    v4.stamina = 3500;
-    v4.effort = 0.9;
-    v4.speed_mag = 0.5;
-    v4.kick = 1;
-    v4.dash = 2;
-    v4.turn = 3;
-    v4.say = 4;
-    Fields v7 = v4;
-    v7.speed_dir = 12;
-    v7.neck = -20;
-    v7.turn_neck = 5;
-    v7.catch_ = 6;
-    v7.move = 7;
-    v7.change_view = 8;
-    Fields v12 = v7;
+    Fields v12 = v7_fields();
     v12.quality = ViewQuality::LOW;
     v12.arm_movable = 1;
     v12.arm_expires = 2;
@@ -495,14 +496,8 @@ TEST(BodySensor, PatternParserReadsOlderForms)
     v12.post = true;
 
     const Case cases[] = {
-        {4.0,
-         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5) (kick 1) (dash 2)"
-         " (turn 3) (say 4))",
-         v4, ""},
-        {7.0,
-         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
-         " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8))",
-         v7, ""},
+        {4.0, MSG_V4, v4_fields(), ""},
+        {7.0, MSG_V7, v7_fields(), ""},
         {12.0,
          "(sense_body 50 (view_mode low wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
          " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5) (catch 6) (move 7) (change_view 8)"
