@@ -2,11 +2,12 @@
 
 #include <vorn/common/goalie_message_parser.h>
 
+#include "support/debug_label.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,18 +16,12 @@ using vorn::AngleDeg;
 using vorn::AudioMemory;
 using vorn::GameTime;
 using vorn::Vector2D;
+using vorn_test::debug_label;
 
 constexpr double EPS = 1.0e-9;
 // Half a step of the "G" velocity grid with ball_speed_max 2.7.
 constexpr double G_VEL_HALF_STEP = 2.0 * 2.7 / 63.0 / 2.0;
 const GameTime NOW(7, 0);
-
-std::string label(const vorn::SayMessage& message)
-{
-    std::ostringstream os;
-    message.printDebug(os);
-    return os.str();
-}
 
 // Runs builder and returns its text; stderr must stay as expected.
 std::string build(const vorn::SayMessage& message, bool* ok, const bool expect_error_line)
@@ -58,7 +53,7 @@ TEST(GoalieMessage, BlockTextAndHeardValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heard.x);
         const vorn::GoalieMessage message(1, c.pos, AngleDeg(c.body));
-        EXPECT_EQ(label(message), "[Goalie]");
+        EXPECT_EQ(debug_label(message), "[Goalie]");
         bool ok = false;
         const std::string text = build(message, &ok, false);
         ASSERT_TRUE(ok);
@@ -93,9 +88,10 @@ TEST(GoalieAndPlayerMessage, BlockTextAndHeardValues)
 {
     // Goalie indices 80, 200, 180; player number 22 -> 21, (0, 0) -> x 95, y 61.
     const vorn::GoalieAndPlayerMessage message(1, Vector2D(45, 0), AngleDeg(0), 22, Vector2D(0, 0));
-    EXPECT_EQ(label(message), "[Goalie:O_11]");
-    EXPECT_EQ(label(vorn::GoalieAndPlayerMessage(1, Vector2D(45, 0), AngleDeg(0), 7, Vector2D(0, 0))),
-              "[Goalie:T_7]");
+    EXPECT_EQ(debug_label(message), "[Goalie:O_11]");
+    EXPECT_EQ(
+        debug_label(vorn::GoalieAndPlayerMessage(1, Vector2D(45, 0), AngleDeg(0), 7, Vector2D(0, 0))),
+        "[Goalie:T_7]");
     bool ok = false;
     const std::string text = build(message, &ok, false);
     ASSERT_TRUE(ok);
@@ -149,7 +145,7 @@ TEST(BallGoalieMessage, BlockTextAndHeardValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heard_goalie.x);
         const vorn::BallGoalieMessage message(Vector2D(0, 0), c.ball_vel, c.goalie, AngleDeg(c.body));
-        EXPECT_EQ(label(message), "[BallGoalie]");
+        EXPECT_EQ(debug_label(message), "[BallGoalie]");
         bool ok = false;
         const std::string text = build(message, &ok, false);
         ASSERT_TRUE(ok);
@@ -204,7 +200,7 @@ TEST(BallPlayerMessage, BlockTextAndHeardValues)
 {
     // Player 14 -> 13, x nint(62.9) = 63, y nint(30.4) = 30, body nint(359 * 0.5) = 180 -> 179.
     const vorn::BallPlayerMessage message(Vector2D(0, 0), Vector2D(0, 0), 14, Vector2D(10.4, -3.6), AngleDeg(179));
-    EXPECT_EQ(label(message), "[BallPlayer:O_3]");
+    EXPECT_EQ(debug_label(message), "[BallPlayer:O_3]");
     bool ok = false;
     const std::string text = build(message, &ok, false);
     ASSERT_TRUE(ok);

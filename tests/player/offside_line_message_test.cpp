@@ -2,10 +2,11 @@
 
 #include <vorn/common/offside_line_message_parser.h>
 
+#include "support/debug_label.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -13,16 +14,10 @@ namespace {
 using vorn::AudioMemory;
 using vorn::GameTime;
 using vorn::Vector2D;
+using vorn_test::debug_label;
 
 constexpr double EPS = 1.0e-9;
 const GameTime NOW(12, 0);
-
-std::string label(const vorn::SayMessage& message)
-{
-    std::ostringstream os;
-    message.printDebug(os);
-    return os.str();
-}
 
 // Builds into an empty say text; stderr must be as expected.
 std::string build(const vorn::SayMessage& message, const bool expect_ok, const bool expect_error_line)
@@ -78,8 +73,8 @@ TEST(LineMessages, OffsideAndDefenseLines)
             EXPECT_TRUE(memory->offsideLine().empty());
         }
     }
-    EXPECT_EQ(label(vorn::OffsideLineMessage(12.34)), "[OffsideLine:12.3]");
-    EXPECT_EQ(label(vorn::DefenseLineMessage(-20.06)), "[DefenseLine:-20.1]");
+    EXPECT_EQ(debug_label(vorn::OffsideLineMessage(12.34)), "[OffsideLine:12.3]");
+    EXPECT_EQ(debug_label(vorn::DefenseLineMessage(-20.06)), "[DefenseLine:-20.1]");
 }
 
 TEST(WaitRequestMessage, TakesTheLastCharacterAndConsumesOne)
@@ -89,7 +84,7 @@ TEST(WaitRequestMessage, TakesTheLastCharacterAndConsumesOne)
     EXPECT_EQ(to, "123456789w");
     EXPECT_FALSE(vorn::WaitRequestMessage().toStr(to));
     EXPECT_EQ(to.size(), 10u);
-    EXPECT_EQ(label(vorn::WaitRequestMessage()), "[Wait]");
+    EXPECT_EQ(debug_label(vorn::WaitRequestMessage()), "[Wait]");
 
     auto memory = std::make_shared<AudioMemory>();
     vorn::WaitRequestMessageParser parser(memory);
@@ -101,7 +96,7 @@ TEST(WaitRequestMessage, TakesTheLastCharacterAndConsumesOne)
 TEST(PassRequestMessage, ClampedTo18BitPitch)
 {
     const vorn::PassRequestMessage message(Vector2D(60, -40));
-    EXPECT_EQ(label(message), "[HeyPass (60,-40)]");
+    EXPECT_EQ(debug_label(message), "[HeyPass (60,-40)]");
     const std::string text = build(message, true, false);
     EXPECT_EQ(text, "hLVG");
 
@@ -155,8 +150,8 @@ TEST(StaminaAndRecoveryMessage, RatesOfTheServerRanges)
             EXPECT_NEAR(memory->recovery()[0].rate_, c.heard_rate, EPS);
         }
     }
-    EXPECT_EQ(label(vorn::StaminaMessage(1)), "[Stamina]");
-    EXPECT_EQ(label(vorn::RecoveryMessage(1)), "[Recovery]");
+    EXPECT_EQ(debug_label(vorn::StaminaMessage(1)), "[Stamina]");
+    EXPECT_EQ(debug_label(vorn::RecoveryMessage(1)), "[Recovery]");
 }
 
 TEST(DribbleMessage, BlockTextAndHeardValues)
@@ -181,7 +176,7 @@ TEST(DribbleMessage, BlockTextAndHeardValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const vorn::DribbleMessage message(c.target, c.count);
-        EXPECT_EQ(label(message), "[Dribble:" + std::to_string(c.count) + "]");
+        EXPECT_EQ(debug_label(message), "[Dribble:" + std::to_string(c.count) + "]");
         const std::string text = build(message, true, false);
         EXPECT_EQ(text, c.text);
 

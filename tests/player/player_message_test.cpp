@@ -2,11 +2,12 @@
 
 #include <vorn/common/player_message_parser.h>
 
+#include "support/debug_label.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,10 @@ namespace {
 using vorn::AudioMemory;
 using vorn::GameTime;
 using vorn::Vector2D;
+using vorn_test::debug_label;
 
 constexpr double EPS = 1.0e-9;
 const GameTime NOW(5, 0);
-
-std::string label(const vorn::SayMessage& message)
-{
-    std::ostringstream os;
-    message.printDebug(os);
-    return os.str();
-}
 
 struct Heard {
     int unum;
@@ -49,7 +44,7 @@ TEST(OnePlayerMessage, BlockTextAndHeardValues)
 {
     // ((4 x 168) + 83) x 109 + 54 = 82349.
     const vorn::OnePlayerMessage message(5, Vector2D(0, 0));
-    EXPECT_EQ(label(message), "[1Player:T_5]");
+    EXPECT_EQ(debug_label(message), "[1Player:T_5]");
     std::string to;
     ASSERT_TRUE(message.toStr(to));
     EXPECT_EQ(to, "Pf2Z");
@@ -64,7 +59,7 @@ TEST(TwoPlayerMessage, BlockTextAndHeardValues)
 {
     // Second player: number 12 -> digit 11, (60, -40) -> x digit 167, y digit 0.
     const vorn::TwoPlayerMessage message(5, Vector2D(0, 0), 12, Vector2D(60, -40));
-    EXPECT_EQ(label(message), "[2Player:T_5|O_1]");
+    EXPECT_EQ(debug_label(message), "[2Player:T_5|O_1]");
     std::string to;
     ASSERT_TRUE(message.toStr(to));
     EXPECT_EQ(to, "Qe?p?2L");
@@ -79,7 +74,7 @@ TEST(ThreePlayerMessage, BlockTextAndHeardValues)
 {
     // Digits (0, 0, 0), (10, 115, 70), (21, 67, 102).
     const vorn::ThreePlayerMessage message(1, Vector2D(-52.5, -34), 11, Vector2D(20, 10), 22, Vector2D(-10, 30));
-    EXPECT_EQ(label(message), "[3Player:T_1|T_11|O_11]");
+    EXPECT_EQ(debug_label(message), "[3Player:T_1|T_11|O_11]");
     std::string to;
     ASSERT_TRUE(message.toStr(to));
     EXPECT_EQ(to, "R000zDE5Od");

@@ -3,11 +3,12 @@
 #include <vorn/common/say_message_parser.h>
 #include <vorn/player/offside_line_message.h>
 
+#include "support/debug_label.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,16 +16,10 @@ namespace {
 using vorn::AudioMemory;
 using vorn::GameTime;
 using vorn::Vector2D;
+using vorn_test::debug_label;
 
 constexpr double EPS = 1.0e-9;
 const GameTime NOW(42, 0);
-
-std::string label(const vorn::SayMessage& message)
-{
-    std::ostringstream os;
-    message.printDebug(os);
-    return os.str();
-}
 
 // Ball (0, 0) at rest: x index 511.5 -> 512, y index 255.5 -> 256, both velocity indices 31.5 -> 32,
 // so the 31-bit value is 262400 * 4096 + 32 * 64 + 32 = 1074792480, written "z pkQ".
@@ -39,7 +34,7 @@ TEST(BallMessage, BlockTextAndHeardValues)
     EXPECT_EQ(message.header(), 'b');
     EXPECT_EQ(message.length(), 6);
     EXPECT_EQ(vorn::BallMessage::slength(), 6);
-    EXPECT_EQ(label(message), "[Ball]");
+    EXPECT_EQ(debug_label(message), "[Ball]");
 
     std::string to;
     ASSERT_TRUE(message.toStr(to));
@@ -64,7 +59,7 @@ TEST(PassMessage, BlockTextAndHeardValues)
     // Receive point (10, -5): x index nint(62.5 * 1023 / 105) = 609, y index nint(29 * 511 / 68) = 218.
     const vorn::PassMessage message(9, Vector2D(10, -5), Vector2D(0, 0), Vector2D(0, 0));
     EXPECT_EQ(message.length(), 10);
-    EXPECT_EQ(label(message), "[Pass:9]");
+    EXPECT_EQ(debug_label(message), "[Pass:9]");
     std::string to;
     ASSERT_TRUE(message.toStr(to));
     EXPECT_EQ(to, std::string("pcnPf") + BALL_AT_REST);
@@ -128,7 +123,7 @@ TEST(InterceptMessage, BlockTextAndHeardValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const vorn::InterceptMessage message(c.our, c.unum, c.cycle);
-        EXPECT_EQ(label(message), c.label);
+        EXPECT_EQ(debug_label(message), c.label);
         std::string to;
         ASSERT_TRUE(message.toStr(to));
         EXPECT_EQ(to, c.text);

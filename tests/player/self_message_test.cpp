@@ -3,13 +3,13 @@
 #include <vorn/common/logger.h>
 #include <vorn/common/self_message_parser.h>
 
+#include "support/debug_label.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -18,16 +18,10 @@ using vorn::AngleDeg;
 using vorn::AudioMemory;
 using vorn::GameTime;
 using vorn::Vector2D;
+using vorn_test::debug_label;
 
 constexpr double EPS = 1.0e-9;
 const GameTime NOW(99, 2);
-
-std::string label(const vorn::SayMessage& message)
-{
-    std::ostringstream os;
-    message.printDebug(os);
-    return os.str();
-}
 
 // Builds the block and parses it back as said by sender 4; returns the stored player.
 AudioMemory::Player sayAndHear(const vorn::SayMessage& message, vorn::SayMessageParser& parser,
@@ -49,7 +43,7 @@ TEST(SelfMessage, BlockTextAndHeardValues)
     auto memory = std::make_shared<AudioMemory>();
     vorn::SelfMessageParser parser(memory);
     const vorn::SelfMessage message(Vector2D(0, 0), AngleDeg(0), 4000.0);
-    EXPECT_EQ(label(message), "[Self]");
+    EXPECT_EQ(debug_label(message), "[Self]");
     std::string text;
     const AudioMemory::Player heard = sayAndHear(message, parser, *memory, &text);
     EXPECT_EQ(text, "SAKfu");
@@ -141,7 +135,7 @@ TEST(TeammateAndOpponentMessage, BlockTextAndHeardValues)
     vorn::OpponentMessageParser opponent_parser(memory);
 
     const vorn::TeammateMessage teammate(10, Vector2D(10, -5), AngleDeg(90));
-    EXPECT_EQ(label(teammate), "[Teammate:10]");
+    EXPECT_EQ(debug_label(teammate), "[Teammate:10]");
     std::string text;
     AudioMemory::Player heard = sayAndHear(teammate, teammate_parser, *memory, &text);
     EXPECT_EQ(text, "T(3(x");
@@ -152,7 +146,7 @@ TEST(TeammateAndOpponentMessage, BlockTextAndHeardValues)
     EXPECT_DOUBLE_EQ(heard.stamina_, -1.0);
 
     const vorn::OpponentMessage opponent(10, Vector2D(10, -5), AngleDeg(90));
-    EXPECT_EQ(label(opponent), "[Opponent:10]");
+    EXPECT_EQ(debug_label(opponent), "[Opponent:10]");
     heard = sayAndHear(opponent, opponent_parser, *memory, &text);
     EXPECT_EQ(text, "O(3(x");
     EXPECT_EQ(heard.unum_, 21);
