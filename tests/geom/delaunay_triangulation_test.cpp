@@ -2,6 +2,7 @@
 
 #include <vorn/geom/rect_2d.h>
 
+#include "support/random_points.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,10 @@ std::set<int> vertex_ids(const Triangle& t)
     return { t.vertex(0)->id(), t.vertex(1)->id(), t.vertex(2)->id() };
 }
 
+// Points spread over the pitch.
 std::vector<Vector2D> random_points(const unsigned seed, const int n)
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> ux(-52.5, 52.5);
-    std::uniform_real_distribution<double> uy(-34.0, 34.0);
-    std::vector<Vector2D> points;
-    for (int i = 0; i < n; ++i) {
-        points.emplace_back(ux(rng), uy(rng));
-    }
-    return points;
+    return vorn_test::random_points(seed, n, 52.5, 34.0);
 }
 
 // Checks the empty-circumcircle property by brute force and the shape of the result:

@@ -2,13 +2,13 @@
 
 #include <vorn/geom/rect_2d.h>
 
+#include "support/random_points.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,16 +50,10 @@ void expect_on_diagram(const std::vector<Vector2D>& generators, const Vector2D& 
     EXPECT_NEAR(d[0], d[1], kDistTol * (1.0 + d[0])) << p;
 }
 
+// Points spread over most of the pitch.
 std::vector<Vector2D> random_points(const unsigned seed, const int n)
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> ux(-50.0, 50.0);
-    std::uniform_real_distribution<double> uy(-32.0, 32.0);
-    std::vector<Vector2D> points;
-    for (int i = 0; i < n; ++i) {
-        points.emplace_back(ux(rng), uy(rng));
-    }
-    return points;
+    return vorn_test::random_points(seed, n, 50.0, 32.0);
 }
 
 }  // namespace
