@@ -1,5 +1,6 @@
 #include <vorn/geom/line_2d.h>
 
+#include "support/expect_point.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,13 @@ using vorn::Vector2D;
 
 namespace {
 
+using vorn_test::expect_point;
+
 // Rounding slack of a few sin/cos evaluations.
 constexpr double kTol = 1.0e-12;
 
 static_assert(std::is_trivially_copyable_v<Line2D>);
 static_assert(Line2D::ERROR_VALUE == Vector2D::ERROR_VALUE);
-
-void expect_point(const Vector2D& actual, const Vector2D& expected)
-{
-    ASSERT_TRUE(actual.isValid()) << "expected " << expected;
-    EXPECT_NEAR(actual.x, expected.x, kTol) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << actual << " vs " << expected;
-}
 
 }  // namespace
 
@@ -87,9 +83,10 @@ TEST(Line2D, Intersection)
 {
     const Line2D diagonal(1.0, -1.0, 0.0);  // y = x
     const Line2D x5(1.0, 0.0, -5.0);        // x = 5
-    expect_point(Line2D::intersection(diagonal, x5), Vector2D(5, 5));
-    expect_point(x5.intersection(diagonal), Vector2D(5, 5));
-    expect_point(Line2D(Vector2D(0, 4), Vector2D(4, 0)).intersection(diagonal), Vector2D(2, 2));
+    expect_point(Line2D::intersection(diagonal, x5), Vector2D(5, 5), kTol);
+    expect_point(x5.intersection(diagonal), Vector2D(5, 5), kTol);
+    expect_point(Line2D(Vector2D(0, 4), Vector2D(4, 0)).intersection(diagonal),
+                 Vector2D(2, 2), kTol);
 }
 
 TEST(Line2D, ParallelOrNearlyParallelLinesHaveNoIntersection)
@@ -119,12 +116,12 @@ TEST(Line2D, PerpendicularAndProjection)
     EXPECT_DOUBLE_EQ(perp.a(), -1.0);
     EXPECT_DOUBLE_EQ(perp.b(), -1.0);
     EXPECT_DOUBLE_EQ(perp.c(), 2.0);  // x + y = 2 through (2, 0)
-    expect_point(diagonal.projection(Vector2D(2, 0)), Vector2D(1, 1));
-    expect_point(diagonal.projection(Vector2D(3, 3)), Vector2D(3, 3));  // already on it
+    expect_point(diagonal.projection(Vector2D(2, 0)), Vector2D(1, 1), kTol);
+    expect_point(diagonal.projection(Vector2D(3, 3)), Vector2D(3, 3), kTol);  // already on it
 
     const Line2D axis(Vector2D(0, 0), Vector2D(10, 0));
-    expect_point(axis.projection(Vector2D(3, 4)), Vector2D(3, 0));
-    expect_point(axis.projection(Vector2D(-20, -1)), Vector2D(-20, 0));
+    expect_point(axis.projection(Vector2D(3, 4)), Vector2D(3, 0), kTol);
+    expect_point(axis.projection(Vector2D(-20, -1)), Vector2D(-20, 0), kTol);
 }
 
 TEST(Line2D, PerpendicularBisector)

@@ -1,5 +1,7 @@
 #include <vorn/geom/ray_2d.h>
 
+#include "support/expect_point.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@ using vorn::Vector2D;
 
 namespace {
 
+using vorn_test::expect_point;
+
 // Rounding slack of a few sin/cos evaluations.
 constexpr double kTol = 1.0e-12;
 
@@ -19,13 +23,6 @@ static_assert(std::is_trivially_copyable_v<Ray2D>);
 
 const Line2D kVerticalX5(1.0, 0.0, -5.0);  // x = 5
 const Line2D kHorizontalY0(0.0, 1.0, 0.0);  // y = 0
-
-void expect_point(const Vector2D& actual, const Vector2D& expected)
-{
-    ASSERT_TRUE(actual.isValid()) << "expected " << expected;
-    EXPECT_NEAR(actual.x, expected.x, kTol) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << actual << " vs " << expected;
-}
 
 }  // namespace
 
@@ -68,8 +65,10 @@ TEST(Ray2D, InRightDirIsStrictlyBelowThreshold)
 
 TEST(Ray2D, IntersectionWithLine)
 {
-    expect_point(Ray2D(Vector2D(0, 0), AngleDeg(0)).intersection(kVerticalX5), Vector2D(5, 0));
-    expect_point(Ray2D(Vector2D(0, 3), AngleDeg(45)).intersection(kVerticalX5), Vector2D(5, 8));
+    expect_point(Ray2D(Vector2D(0, 0), AngleDeg(0)).intersection(kVerticalX5),
+                 Vector2D(5, 0), kTol);
+    expect_point(Ray2D(Vector2D(0, 3), AngleDeg(45)).intersection(kVerticalX5),
+                 Vector2D(5, 8), kTol);
 
     // behind the origin
     EXPECT_FALSE(Ray2D(Vector2D(0, 0), AngleDeg(180)).intersection(kVerticalX5).isValid());
@@ -82,15 +81,17 @@ TEST(Ray2D, IntersectionWithLine)
 TEST(Ray2D, IntersectionAtOriginLiesOnRay)
 {
     // The ray starts on the line: the crossing is its origin, whatever its direction.
-    expect_point(Ray2D(Vector2D(5, 0), AngleDeg(90)).intersection(kHorizontalY0), Vector2D(5, 0));
+    expect_point(Ray2D(Vector2D(5, 0), AngleDeg(90)).intersection(kHorizontalY0),
+                 Vector2D(5, 0), kTol);
     expect_point(Ray2D(Vector2D(5, 0), AngleDeg(-60)).intersection(kHorizontalY0),
-                 Vector2D(5, 0));
-    expect_point(Ray2D(Vector2D(5, 2), AngleDeg(150)).intersection(kVerticalX5), Vector2D(5, 2));
+                 Vector2D(5, 0), kTol);
+    expect_point(Ray2D(Vector2D(5, 2), AngleDeg(150)).intersection(kVerticalX5),
+                 Vector2D(5, 2), kTol);
 
     // two rays from one point
     expect_point(Ray2D(Vector2D(0, 0), AngleDeg(45))
                      .intersection(Ray2D(Vector2D(0, 0), AngleDeg(135))),
-                 Vector2D(0, 0));
+                 Vector2D(0, 0), kTol);
 }
 
 TEST(Ray2D, IntersectionWithRay)
@@ -111,8 +112,8 @@ TEST(Ray2D, IntersectionWithRay)
         const Vector2D p = along_x.intersection(c.other);
         EXPECT_EQ(p.isValid(), c.valid) << c.other.origin() << " " << c.other.dir().degree();
         if (c.valid) {
-            expect_point(p, Vector2D(5, 0));
-            expect_point(c.other.intersection(along_x), Vector2D(5, 0));
+            expect_point(p, Vector2D(5, 0), kTol);
+            expect_point(c.other.intersection(along_x), Vector2D(5, 0), kTol);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <vorn/geom/segment_2d.h>
 
+#include "support/expect_point.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,19 +13,14 @@ using vorn::Vector2D;
 
 namespace {
 
+using vorn_test::expect_point;
+
 // Rounding slack of a few arithmetic steps.
 constexpr double kTol = 1.0e-12;
 
 static_assert(std::is_trivially_copyable_v<Segment2D>);
 
 const Segment2D kAxis10(Vector2D(0, 0), Vector2D(10, 0));
-
-void expect_point(const Vector2D& actual, const Vector2D& expected)
-{
-    ASSERT_TRUE(actual.isValid()) << "expected " << expected;
-    EXPECT_NEAR(actual.x, expected.x, kTol) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, kTol) << actual << " vs " << expected;
-}
 
 }  // namespace
 
@@ -105,7 +102,7 @@ TEST(Segment2D, Projection)
     for (const Case& c : cases) {
         const Vector2D foot = kAxis10.projection(c.p);
         if (c.foot.isValid()) {
-            expect_point(foot, c.foot);
+            expect_point(foot, c.foot, kTol);
         } else {
             EXPECT_FALSE(foot.isValid()) << c.p << " -> " << foot;
         }
@@ -113,7 +110,7 @@ TEST(Segment2D, Projection)
 
     // a slanted segment
     expect_point(Segment2D(Vector2D(0, 0), Vector2D(4, 4)).projection(Vector2D(0, 4)),
-                 Vector2D(2, 2));
+                 Vector2D(2, 2), kTol);
 }
 
 TEST(Segment2D, OnSegmentWeakly)
@@ -138,10 +135,10 @@ TEST(Segment2D, NearestPoint)
         {Vector2D(10, 5), Vector2D(10, 0)},
     };
     for (const Case& c : cases) {
-        expect_point(kAxis10.nearestPoint(c.p), c.nearest);
+        expect_point(kAxis10.nearestPoint(c.p), c.nearest, kTol);
     }
     expect_point(Segment2D(Vector2D(0, 0), Vector2D(4, 4)).nearestPoint(Vector2D(0, 4)),
-                 Vector2D(2, 2));
+                 Vector2D(2, 2), kTol);
 }
 
 TEST(Segment2D, NearestPointOnVeryShortSegment)
@@ -211,7 +208,7 @@ TEST(Segment2D, IntersectionWithLine)
     for (const Case& c : cases) {
         const Vector2D p = s.intersection(c.line);
         if (c.point.isValid()) {
-            expect_point(p, c.point);
+            expect_point(p, c.point, kTol);
         } else {
             EXPECT_FALSE(p.isValid()) << p;
         }
@@ -252,12 +249,12 @@ TEST(Segment2D, IntersectionOfSegments)
         const Vector2D with_ends = s.intersection(c.other, true);
         const Vector2D without_ends = s.intersection(c.other, false);
         if (c.with_ends.isValid()) {
-            expect_point(with_ends, c.with_ends);
+            expect_point(with_ends, c.with_ends, kTol);
         } else {
             EXPECT_FALSE(with_ends.isValid()) << with_ends;
         }
         if (c.without_ends.isValid()) {
-            expect_point(without_ends, c.without_ends);
+            expect_point(without_ends, c.without_ends, kTol);
         } else {
             EXPECT_FALSE(without_ends.isValid()) << without_ends;
         }

@@ -1,6 +1,7 @@
 #include <vorn/geom/triangle_2d.h>
 
 #include "support/crossings.h"
+#include "support/expect_point.h"
 #include "support/stream_capture.h"
 
 #include <vorn/geom/angle_deg.h>
@@ -22,6 +23,7 @@ using vorn::Segment2D;
 using vorn::Triangle2D;
 using vorn::Vector2D;
 using vorn_test::CrossingCase;
+using vorn_test::expect_point;
 using vorn_test::expectCrossingTable;
 using vorn_test::StreamCapture;
 using vorn_test::UNTOUCHED;
@@ -37,13 +39,6 @@ const std::string BISECTOR_ERROR =
 
 // The right triangle used throughout: legs 4 along x and 3 along y.
 const Vector2D A(0, 0), B(4, 0), C(0, 3);
-
-void expectNear(const Vector2D& got, const Vector2D& want)
-{
-    ASSERT_TRUE(got.isValid());
-    EXPECT_NEAR(got.x, want.x, TOL);
-    EXPECT_NEAR(got.y, want.y, TOL);
-}
 
 TEST(Triangle2D, StoresCornersAndArea)
 {
@@ -177,7 +172,7 @@ TEST(Triangle2D, Circumcenter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StreamCapture err(std::cerr);
-        expectNear(Triangle2D::circumcenter(c.a, c.b, c.c), c.center);
+        expect_point(Triangle2D::circumcenter(c.a, c.b, c.c), c.center, TOL);
         EXPECT_EQ(err.text(), "");
     }
 }
@@ -207,7 +202,7 @@ TEST(Triangle2D, DegenerateCircumcenter)
         const Vector2D got = Triangle2D::circumcenter(c.a, c.b, c.c);
         EXPECT_EQ(err.text(), c.text);
         if (c.valid) {
-            expectNear(got, c.center);
+            expect_point(got, c.center, TOL);
         } else {
             EXPECT_FALSE(got.isValid());
         }
@@ -221,11 +216,11 @@ TEST(Triangle2D, IncenterInEveryCornerOrder)
     };
     for (const auto& o : orders) {
         SCOPED_TRACE(testing::Message() << o[0] << o[1] << o[2]);
-        expectNear(Triangle2D::incenter(o[0], o[1], o[2]), Vector2D(1, 1));
+        expect_point(Triangle2D::incenter(o[0], o[1], o[2]), Vector2D(1, 1), TOL);
     }
     // Equilateral with side 2 around the origin: the centre is at a third of the height.
-    expectNear(Triangle2D::incenter(Vector2D(-1, 0), Vector2D(1, 0), Vector2D(0, std::sqrt(3.0))),
-               Vector2D(0, std::sqrt(3.0) / 3.0));
+    expect_point(Triangle2D::incenter(Vector2D(-1, 0), Vector2D(1, 0), Vector2D(0, std::sqrt(3.0))),
+                 Vector2D(0, std::sqrt(3.0) / 3.0), TOL);
 }
 
 TEST(Triangle2D, DegenerateIncenterAndOrthocenterAreInvalid)
@@ -249,12 +244,14 @@ TEST(Triangle2D, DegenerateIncenterAndOrthocenterAreInvalid)
 TEST(Triangle2D, Orthocenter)
 {
     // A right triangle's altitudes meet at the right angle.
-    expectNear(Triangle2D::orthocenter(A, B, C), A);
-    expectNear(Triangle2D::orthocenter(B, C, A), A);
+    expect_point(Triangle2D::orthocenter(A, B, C), A, TOL);
+    expect_point(Triangle2D::orthocenter(B, C, A), A, TOL);
     // Altitude from (1, 3) is x = 1; the one from (0, 0), at right angles to (4,0)-(1,3), is y = x.
-    expectNear(Triangle2D::orthocenter(Vector2D(0, 0), Vector2D(4, 0), Vector2D(1, 3)), Vector2D(1, 1));
+    expect_point(Triangle2D::orthocenter(Vector2D(0, 0), Vector2D(4, 0), Vector2D(1, 3)),
+                 Vector2D(1, 1), TOL);
     // Obtuse: the crossing lies outside, at (0, 2) for (-1, 0), (1, 0), (0, 0.5).
-    expectNear(Triangle2D::orthocenter(Vector2D(-1, 0), Vector2D(1, 0), Vector2D(0, 0.5)), Vector2D(0, 2));
+    expect_point(Triangle2D::orthocenter(Vector2D(-1, 0), Vector2D(1, 0), Vector2D(0, 0.5)),
+                 Vector2D(0, 2), TOL);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <vorn/geom/vector_2d.h>
 
+#include "support/expect_point.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,16 +25,12 @@ inline void expectCrossings(int n, const vorn::Vector2D& s1, const vorn::Vector2
 {
     ASSERT_EQ(n, count);
     if (count >= 1) {
-        ASSERT_TRUE(s1.isValid());
-        EXPECT_NEAR(s1.x, first.x, CROSSING_TOL);
-        EXPECT_NEAR(s1.y, first.y, CROSSING_TOL);
+        expect_point(s1, first, CROSSING_TOL);
     } else {
         EXPECT_EQ(s1, UNTOUCHED);
     }
     if (count == 2) {
-        ASSERT_TRUE(s2.isValid());
-        EXPECT_NEAR(s2.x, second.x, CROSSING_TOL);
-        EXPECT_NEAR(s2.y, second.y, CROSSING_TOL);
+        expect_point(s2, second, CROSSING_TOL);
     } else {
         EXPECT_EQ(s2, UNTOUCHED);
     }
