@@ -4,6 +4,7 @@
 
 #include "support/fixture_lines.h"
 #include "support/numeric_pairs.h"
+#include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,8 @@ const double RECORD_TOLERANCE = 1.0 / 131072.0;
 const double SUM_TOLERANCE = 1.0e-9;
 
 // The server parameters are process-wide: every test starts and ends with the defaults.
-class PlayerTypeTest : public ::testing::Test {
+class PlayerTypeTest : public vorn_test::ServerParamFixture {
 protected:
-    void SetUp() override { ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { ServerParam::instance().setDefaultParam(); }
-
-    static void setServerParam(const std::string& msg)
-    {
-        StreamCapture capture(std::cerr);
-        ASSERT_TRUE(ServerParam::instance().parse(msg.c_str(), 15.0)) << capture.text();
-    }
-
     // A type from a named message, asserting that nothing was reported.
     static PlayerType quietType(const std::string& msg)
     {

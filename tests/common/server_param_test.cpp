@@ -1,6 +1,7 @@
 #include <vorn/common/server_param.h>
 
 #include "support/fixture_lines.h"
+#include "support/server_param_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,8 @@ using vorn::ServerParam;
 const double RECORD_TOLERANCE = 1.0 / 131072.0;
 
 // Every test starts and ends with the compiled-in defaults, since the object is process-wide.
-class ServerParamTest : public ::testing::Test {
+class ServerParamTest : public vorn_test::ServerParamFixture {
 protected:
-    void SetUp() override { ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { ServerParam::instance().setDefaultParam(); }
-
     static ServerParam& sp() { return ServerParam::instance(); }
 
     // Parses with stderr captured; the captured text goes to *errors.

@@ -4,6 +4,7 @@
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 
+#include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,8 @@ const double TOLERANCE = 1.0e-9;
 // The model reads the process-wide server parameters: each test starts and ends with the
 // defaults (stamina_max 4000, stamina_inc_max 45, thresholds 0.3 / 0.3 / 0.6, recover_dec
 // 0.002, effort_dec 0.005, effort_inc 0.01, recover_min 0.5, effort_min 0.6, no capacity).
-class StaminaModelTest : public ::testing::Test {
+class StaminaModelTest : public vorn_test::ServerParamFixture {
 protected:
-    void SetUp() override { ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { ServerParam::instance().setDefaultParam(); }
-
-    static void setServerParam(const std::string& msg)
-    {
-        vorn_test::StreamCapture capture(std::cerr);
-        ASSERT_TRUE(ServerParam::instance().parse(msg.c_str(), 15.0)) << capture.text();
-    }
-
     static StaminaModel model(double stamina, double effort, double recovery, double capacity)
     {
         StaminaModel m;

@@ -2,6 +2,7 @@
 
 #include <vorn/geom/rect_2d.h>
 
+#include "support/cross.h"
 #include "support/random_points.h"
 #include "support/stream_capture.h"
 
@@ -21,16 +22,13 @@ using vorn::Vector2D;
 
 namespace {
 
+using vorn_test::cross;
+
 using Triangle = DelaunayTriangulation::Triangle;
 using Vertex = DelaunayTriangulation::Vertex;
 
 // The formation's rectangle: top-left (-60, -45), 120 x 90.
 const Rect2D kFormationRect(-60.0, -45.0, 120.0, 90.0);
-
-double cross(const Vector2D& o, const Vector2D& a, const Vector2D& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
 
 // Strictly inside the triangle (no tolerance): the brute-force answer for random points.
 bool strictly_inside(const Triangle& t, const Vector2D& p)

@@ -1,5 +1,6 @@
 #include <vorn/geom/triangulation.h>
 
+#include "support/cross.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using vorn::Vector2D;
 
 namespace {
 
+using vorn_test::cross;
+
 using IndexPair = Triangulation::IndexPair;
 
 std::set<IndexPair> edge_set(const Triangulation& t)
@@ -26,11 +29,6 @@ std::set<IndexPair> edge_set(const Triangulation& t)
 std::set<std::size_t> corner_set(const Triangulation::Triangle& t)
 {
     return { t.v0_, t.v1_, t.v2_ };
-}
-
-double cross(const Vector2D& o, const Vector2D& a, const Vector2D& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
 // Area of the convex hull (monotone chain), worked out independently of the triangulation.

@@ -7,6 +7,7 @@
 #include <vorn/player/visual_sensor.h>
 
 #include "support/fixture_lines.h"
+#include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 #include "player/see_builder.h"
 
@@ -51,11 +52,7 @@ double angle_diff(const double a, const double b)
     return std::fabs(AngleDeg::normalize_angle(a - b));
 }
 
-class LocalizationTest : public ::testing::Test {
-protected:
-    void SetUp() override { ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { ServerParam::instance().setDefaultParam(); }
-};
+class LocalizationTest : public vorn_test::ServerParamFixture {};
 
 // ---------------------------------------------------------------------------------------
 // Random draws of the resampling

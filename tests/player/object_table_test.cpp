@@ -2,6 +2,7 @@
 
 #include <vorn/common/server_param.h>
 
+#include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,7 @@ using vorn::Vector2D;
 // The tables' values are given to six decimals; the rule allows this much difference.
 constexpr double TABLE_TOL = 2.0e-6;
 
-class ObjectTableTest : public ::testing::Test {
-protected:
-    void SetUp() override { ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { ServerParam::instance().setDefaultParam(); }
-};
+class ObjectTableTest : public vorn_test::ServerParamFixture {};
 
 TEST_F(ObjectTableTest, LandmarkPositions)
 {

@@ -1,0 +1,33 @@
+#ifndef VORN_TESTS_SUPPORT_SERVER_PARAM_FIXTURE_H
+#define VORN_TESTS_SUPPORT_SERVER_PARAM_FIXTURE_H
+
+#include <vorn/common/server_param.h>
+
+#include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+namespace vorn_test {
+
+// The server parameters are process-wide: a test on this fixture starts and ends with the
+// compiled-in defaults.
+class ServerParamFixture : public ::testing::Test {
+protected:
+    void SetUp() override { vorn::ServerParam::instance().setDefaultParam(); }
+    void TearDown() override { vorn::ServerParam::instance().setDefaultParam(); }
+
+    /// Applies a version-15 server_param message; a refused message fails the test and shows
+    /// what the parser reported.
+    static void setServerParam(const std::string& msg)
+    {
+        StreamCapture capture(std::cerr);
+        ASSERT_TRUE(vorn::ServerParam::instance().parse(msg.c_str(), 15.0)) << capture.text();
+    }
+};
+
+}  // namespace vorn_test
+
+#endif
