@@ -222,6 +222,17 @@ TEST_F(LocalizationTest, TooLittleToSeeGivesNoFaceAndNoPosition)
 // ---------------------------------------------------------------------------------------
 // Position
 
+// The mean cosine of n directions spread evenly over [-half, half] degrees, both ends
+// included: the mean x of a candidate grid's directions about 180.
+double mean_cos(const int n, const double half)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sum += std::cos((-half + 2.0 * half * i / (n - 1)) * AngleDeg::DEG2RAD);
+    }
+    return sum / n;
+}
+
 TEST_F(LocalizationTest, OneMarkerGivesTheMeanOfItsGrid)
 {
     // Flag_C seen at 5.0 straight ahead, face 0, face error 0.5: radii 4.978109 -+ 0.04978
@@ -233,12 +244,7 @@ TEST_F(LocalizationTest, OneMarkerGivesTheMeanOfItsGrid)
     ASSERT_TRUE(loc.localizeSelf(see, 0.0, 0.5, &pos, &pos_err));
 
     // Mean radius 4.978109 times the mean cosine of 18 evenly spaced directions in +-1 deg.
-    double mean_cos = 0.0;
-    for (int i = 0; i < 18; ++i) {
-        mean_cos += std::cos((-1.0 + 2.0 * i / 17.0) * AngleDeg::DEG2RAD);
-    }
-    mean_cos /= 18.0;
-    EXPECT_NEAR(pos.x, -4.978109 * mean_cos, 1.0e-5);
+    EXPECT_NEAR(pos.x, -4.978109 * mean_cos(18, 1.0), 1.0e-5);
     EXPECT_NEAR(pos.y, 0.0, 1.0e-9);
     // x spread: from (a - e) cos 1 to a + e; y spread: (a + e) sin 1 on either side.
     const double r_min = 4.978109 - 0.04978;
@@ -275,12 +281,7 @@ TEST_F(LocalizationTest, FarMarkerGridHas32Directions)
     Vector2D pos_err;
     ASSERT_TRUE(loc.localizeSelf(see, 0.0, 20.0, &pos, &pos_err));
 
-    double mean_cos = 0.0;
-    for (int i = 0; i < 32; ++i) {
-        mean_cos += std::cos((-20.5 + i * 41.0 / 31.0) * AngleDeg::DEG2RAD);
-    }
-    mean_cos /= 32.0;
-    EXPECT_NEAR(pos.x, -a * mean_cos, 1.0e-6);
+    EXPECT_NEAR(pos.x, -a * mean_cos(32, 20.5), 1.0e-6);
     // x runs from the outer radius at the directions nearest 180 (+-20.5 / 31 degrees) to
     // the inner radius at 159.5 and 200.5.
     const double x_spread = (a + e) * std::cos(20.5 / 31.0 * AngleDeg::DEG2RAD)
