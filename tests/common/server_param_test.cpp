@@ -1,6 +1,7 @@
 #include <vorn/common/server_param.h>
 
 #include "support/fixture_lines.h"
+#include "support/line_count.h"
 #include "support/server_param_fixture.h"
 
 #include <gtest/gtest.h>
@@ -59,15 +60,6 @@ std::vector<std::string> pair_names(const std::string& msg)
         }
     }
     return names;
-}
-
-int count_lines(const std::string& text)
-{
-    int n = 0;
-    for (char c : text) {
-        n += (c == '\n');
-    }
-    return n;
 }
 
 TEST_F(ServerParamTest, DefaultsBeforeAnyMessage)
@@ -175,7 +167,7 @@ TEST_F(ServerParamTest, PitchGeometry)
     EXPECT_TRUE(parseCaptured("(server_param (goal_width 20)(pitch_length 120)"
                               "(penalty_area_length 20)(goal_post_radius 1))",
                               15.0, &errors));
-    EXPECT_EQ(count_lines(errors), 3) << errors;
+    EXPECT_EQ(vorn_test::line_count(errors), 3u) << errors;
     EXPECT_DOUBLE_EQ(p.goalHalfWidth(), 10.0);
     EXPECT_DOUBLE_EQ(p.pitchLength(), 105.0);
     EXPECT_DOUBLE_EQ(p.penaltyAreaLength(), 16.5);
@@ -793,7 +785,7 @@ TEST_F(ServerParamTest, FixedPitchMeasures)
     ASSERT_TRUE(parseCaptured("(server_param (goal_width 20)(maxplayer 5)(goal_depth 4)"
                               "(wind_weight 1))",
                               15.0, &errors));
-    EXPECT_EQ(count_lines(errors), 3) << errors;
+    EXPECT_EQ(vorn_test::line_count(errors), 3u) << errors;
     EXPECT_EQ(p.maxPlayer(), 11);
     for (const Case& c : cases) {
         EXPECT_EQ(&c.value, &c.constant) << c.name;

@@ -2,6 +2,7 @@
 
 #include <vorn/player/see_state.h>
 
+#include "support/line_count.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@ std::string text(const PlayerCommand& command)
     std::ostringstream os;
     EXPECT_EQ(&command.toStr(os), &os);
     return os.str();
-}
-
-std::size_t lineCount(const std::string& s)
-{
-    std::size_t n = 0;
-    for (const char c : s) {
-        n += (c == '\n');
-    }
-    return n;
 }
 
 // Keeps the process-wide synchronous-see flag as the test found it.
@@ -274,7 +266,7 @@ TEST(PlayerCommand, SayThatWouldBreakTheMessageIsRefused)
         StreamCapture err(std::cerr);
         const PlayerSayCommand say(c.message, c.version);
         EXPECT_EQ(text(say), "") << c.message;
-        EXPECT_EQ(lineCount(err.text()), 1u) << c.message;
+        EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << c.message;
         EXPECT_EQ(err.text().rfind("***ERROR***", 0), 0u) << err.text();
     }
 }
@@ -287,7 +279,7 @@ TEST(PlayerCommand, RefusedSayLeavesTheRestOfTheCycleIntact)
     PlayerSayCommand("x\")(dash 100", 15.0).toStr(os);
     PlayerTurnNeckCommand(-20.0).toStr(os);
     EXPECT_EQ(os.str(), "(turn 10)(turn_neck -20)");
-    EXPECT_EQ(lineCount(err.text()), 1u);
+    EXPECT_EQ(vorn_test::line_count(err.text()), 1u);
 }
 
 TEST(PlayerCommand, TeamNameThatWouldBreakTheMessageIsRefused)
@@ -307,18 +299,18 @@ TEST(PlayerCommand, TeamNameThatWouldBreakTheMessageIsRefused)
         {
             StreamCapture err(std::cerr);
             EXPECT_EQ(text(PlayerInitCommand(name, 15.0, true)), "") << name;
-            EXPECT_EQ(lineCount(err.text()), 1u) << name;
+            EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << name;
             EXPECT_EQ(err.text().rfind("***ERROR***", 0), 0u) << err.text();
         }
         {
             StreamCapture err(std::cerr);
             EXPECT_EQ(text(PlayerInitCommand(name, 3.0)), "") << name;  // old form too
-            EXPECT_EQ(lineCount(err.text()), 1u) << name;
+            EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << name;
         }
         {
             StreamCapture err(std::cerr);
             EXPECT_EQ(text(PlayerReconnectCommand(name, 4)), "") << name;
-            EXPECT_EQ(lineCount(err.text()), 1u) << name;
+            EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << name;
             EXPECT_EQ(err.text().rfind("***ERROR***", 0), 0u) << err.text();
         }
     }
