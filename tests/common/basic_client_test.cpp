@@ -4,8 +4,8 @@
 #include <vorn/gz/gz_compressor.h>
 #include <vorn/gz/gz_decompressor.h>
 
-#include "net/loopback_peer.h"
 #include "support/fixture_lines.h"
+#include "support/loopback_peer.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <vorn/net/udp_socket.h>
 
-#include "net/loopback_peer.h"
+#include "support/loopback_peer.h"
 
 #include <gtest/gtest.h>
 

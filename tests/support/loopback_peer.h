@@ -1,5 +1,5 @@
-#ifndef VORN_TESTS_NET_LOOPBACK_PEER_H
-#define VORN_TESTS_NET_LOOPBACK_PEER_H
+#ifndef VORN_TESTS_SUPPORT_LOOPBACK_PEER_H
+#define VORN_TESTS_SUPPORT_LOOPBACK_PEER_H
 
 // A plain UDP endpoint on a loopback address for the tests: a fake server or a stray sender.
 
