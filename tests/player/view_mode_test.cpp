@@ -3,6 +3,7 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/see_state.h>
 
+#include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +22,23 @@ constexpr double kAngleTol = 1.0e-9;
 
 // Every case starts from the default server parameters outside synchronous see mode and
 // leaves them so.
-class ViewWidthTest : public ::testing::Test {
+class ViewWidthTest : public vorn_test::ServerParamFixture {
 protected:
     void SetUp() override
     {
-        ServerParam::instance().setDefaultParam();
+        ServerParamFixture::SetUp();
         vorn::SeeState::S_synch_see_mode = false;
     }
 
     void TearDown() override
     {
-        ServerParam::instance().setDefaultParam();
+        ServerParamFixture::TearDown();
         vorn::SeeState::S_synch_see_mode = false;
     }
 
     static void setParams(const std::string& pairs)
     {
-        StreamCapture err(std::cerr);
-        ASSERT_TRUE(ServerParam::instance().parse(("(server_param " + pairs + ")").c_str(), 15.0))
-            << err.text();
+        setServerParam("(server_param " + pairs + ")");
     }
 };
 
