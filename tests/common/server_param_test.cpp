@@ -621,6 +621,62 @@ TEST_F(ServerParamTest, GameLogRecordRoundTrip)
     EXPECT_EQ(p.gameLogDir(), "./");
 }
 
+TEST_F(ServerParamTest, GameLogRecordCarriesRenamedAndPairedFields)
+{
+    // Distinct values, exact in the record's 1/65536 steps, so that a record field bound to
+    // the wrong parameter (a renamed field, or the two sides of a pair) shows in either
+    // direction.
+    setServerParam("(server_param (stamina_inc_max 41.5)(send_vi_step 123)"
+                   "(offside_active_area_size 3.25)(keepaway_length 17)(keepaway_width 13)"
+                   "(wind_ang 33)(catchable_area_l 2.25)(catchable_area_w 1.75)"
+                   "(slowness_on_top_for_left_team 0.75)(slowness_on_top_for_right_team 0.5)"
+                   "(start_goal_l 4)(start_goal_r 6)(fullstate_l 1)(point_to_ban 7))");
+    vorn::rcg::server_params_t record;
+    sp().convertTo(record);
+    sp().setDefaultParam();
+    sp().convertFrom(record);
+
+    using vorn::rcg::nltohd;
+    using vorn::rcg::nstohb;
+    using vorn::rcg::nstohi;
+    const ServerParam& p = ServerParam::i();
+    struct Case {
+        const char* field;
+        double in_record;
+        double read_back;
+        double expected;
+    };
+    const Case cases[] = {
+        { "stamina_inc", nltohd(record.stamina_inc), p.defaultStaminaIncMax(), 41.5 },
+        { "online_coach_look_step", double(nstohi(record.online_coach_look_step)),
+          double(p.coachSendVIStep()), 123.0 },
+        { "offside_active_area", nltohd(record.offside_active_area), p.offsideActiveAreaSize(),
+          3.25 },
+        { "ka_length", nltohd(record.ka_length), p.keepawayLength(), 17.0 },
+        { "ka_width", nltohd(record.ka_width), p.keepawayWidth(), 13.0 },
+        { "wind_ang", nltohd(record.wind_ang), p.windAngle(), 33.0 },
+        { "catch_area_l", nltohd(record.catch_area_l), p.catchAreaLength(), 2.25 },
+        { "catch_area_w", nltohd(record.catch_area_w), p.catchAreaWidth(), 1.75 },
+        { "slowness_on_top_for_left_team", nltohd(record.slowness_on_top_for_left_team),
+          p.slownessOnTopForLeft(), 0.75 },
+        { "slowness_on_top_for_right_team", nltohd(record.slowness_on_top_for_right_team),
+          p.slownessOnTopForRight(), 0.5 },
+        { "start_goal_l", double(nstohi(record.start_goal_l)), double(p.startGoalLeft()), 4.0 },
+        { "start_goal_r", double(nstohi(record.start_goal_r)), double(p.stargGoalRight()), 6.0 },
+        { "fullstate_l", double(nstohb(record.fullstate_l)), double(p.fullstateLeft()), 1.0 },
+        { "fullstate_r", double(nstohb(record.fullstate_r)), double(p.fullstateRight()), 0.0 },
+        { "point_to_ban", double(nstohi(record.point_to_ban)), double(p.pointToBan()), 7.0 },
+        { "point_to_duration", double(nstohi(record.point_to_duration)),
+          double(p.pointToDuration()), 20.0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(c.in_record, c.expected) << c.field;
+        EXPECT_DOUBLE_EQ(c.read_back, c.expected) << c.field;
+    }
+    // 2.25^2 + (1.75 / 2)^2 = 5.828125.
+    EXPECT_DOUBLE_EQ(p.catchableArea(), std::sqrt(5.828125));
+}
+
 TEST_F(ServerParamTest, GameLogRecordGuardsSixFields)
 {
     struct Case {

@@ -85,9 +85,10 @@ public:
     /// sets become zero or empty) and recomputes the derived values.
     void setDefaultParam();
 
-    /// Reads a server_param message: named pairs from version 8.0 on, positional values
-    /// below; false when nothing usable was read (or the message is null). Derived values
-    /// are recomputed either way.
+    /// Reads a server_param message: named pairs from version 8.0 on (false only when the
+    /// message yields no pair; unknown names and refused values are reported and skipped),
+    /// positional values below (as parseV7); false for a null message. Derived values are
+    /// recomputed either way.
     bool parse(const char* msg, const double& version);
 
     /// Reads the positional (pre-version-8) form; false when a value fails to read or the
@@ -286,8 +287,8 @@ public:
     double dashDirRate(const double& dir) const;
 
     /// Returns the cycles a ball kicked at first_speed needs to travel move_dist: 0 when it
-    /// stops short or the distance is 0; with a ball decay of 1 or more the undecayed
-    /// count; saturates at the int range.
+    /// stops short or the distance is 0; with a ball decay of exactly 1 (within 1e-10) the
+    /// undecayed count; saturates at the int range.
     int ballMoveStep(const double& first_speed, const double& move_dist) const;
 
     /// Returns the first speed that makes the ball travel move_dist in step cycles; a step
