@@ -40,6 +40,9 @@ TEST(SoccerMath, FirstTermFromCount)
     // No steps: everything in one step rather than a division by zero.
     EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series(20.0, 0.94, 0), 20.0);
     EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series(20.0, 1.0, 4), 5.0);
+    // 0.94^1e9 underflows to 0: the whole sum times (1 - ratio), at once.
+    EXPECT_NEAR(vorn::calc_first_term_geom_series(20.0, 0.94, 1000000000), 1.2, 1.0e-12);
+    EXPECT_NEAR(vorn::calc_first_term_geom_series(1.0, 0.5, 3), 4.0 / 7.0, 1.0e-15);
 }
 
 TEST(SoccerMath, FirstTermFromLastTerm)

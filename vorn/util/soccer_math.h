@@ -49,9 +49,14 @@ inline double calc_first_term_geom_series(const double& sum, const double& ratio
     if (std::fabs(ratio - 1.0) <= SERIES_EPS) {
         return sum / len;
     }
+    // ratio to the power len by repeated squaring, so a huge count costs no time.
     double power = 1.0;
-    for (int i = 0; i < len; ++i) {
-        power *= ratio;
+    double base = ratio;
+    for (int n = len; n > 0; n >>= 1) {
+        if (n & 1) {
+            power *= base;
+        }
+        base *= base;
     }
     return sum * (1.0 - ratio) / (1.0 - power);
 }
