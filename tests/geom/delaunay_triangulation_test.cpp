@@ -741,3 +741,136 @@ TEST(DelaunayTriangulation, FoundTriangleContainsThePoint)
         }
     }
 }
+
+TEST(DelaunayTriangulation, IdsAndSlotsFollowTheInsertionOrder)
+{
+    // Traced by hand with the formation rectangle (corners A (121000, 0), B (0, 121000),
+    // C (-121000, -121000); edges 0-2, triangle 0). No insertion below needs a flip:
+    //   (0, 0) splits triangle 0 into 1 (A, B, v0), 2 (B, C, v0), 3 (C, A, v0); edges 3-5 to A, B, C;
+    //   (10, 10) lies in triangle 1: edges 6 (v1, A), 7 (v1, B), 8 (v1, v0), triangles 4 (A, B, v1),
+    //     5 (v0, B, v1), 6 (v0, A, v1);
+    //   (10, 5) lies in triangle 6: edges 9 (v2, v0), 10 (v2, A), 11 (v2, v1), triangles 7, 8 and
+    //     9 = (edge 8, edge 11, edge 9) with corners (v1, v0, v2).
+    // Every triangle but 9 touches a corner, and 9 sits in slot 1 of each of its edges.
+    DelaunayTriangulation dt(kFormationRect);
+    dt.addVertices({ Vector2D(0, 0), Vector2D(10, 10), Vector2D(10, 5) });
+    dt.compute();
+
+    ASSERT_EQ(dt.triangles().size(), 1u);
+    ASSERT_EQ(dt.triangles().count(9), 1u);
+    const Triangle& t = *dt.triangles().at(9);
+    EXPECT_EQ(t.vertex(0)->id(), 1);
+    EXPECT_EQ(t.vertex(1)->id(), 0);
+    EXPECT_EQ(t.vertex(2)->id(), 2);
+
+    struct EdgeCase {
+        int id;
+        int end0;
+        int end1;
+    };
+    const EdgeCase edges[] = { { 8, 1, 0 }, { 11, 2, 1 }, { 9, 2, 0 } };  // t's edge order
+    ASSERT_EQ(dt.edges().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const EdgeCase& c = edges[i];
+        ASSERT_EQ(dt.edges().count(c.id), 1u) << c.id;
+        const DelaunayTriangulation::Edge& e = *dt.edges().at(c.id);
+        EXPECT_EQ(t.edge(i), &e) << c.id;
+        EXPECT_EQ(e.vertex(0)->id(), c.end0) << c.id;
+        EXPECT_EQ(e.vertex(1)->id(), c.end1) << c.id;
+        EXPECT_EQ(e.triangle(0), nullptr) << c.id;
+        EXPECT_EQ(e.triangle(1), &t) << c.id;
+    }
+}
+
+TEST(DelaunayTriangulation, OnlyAVertexStrictlyInsideTheCircumcircleFlips)
+{
+    // Triangle (0, 0), (6, 0), (6, 8) has the circumcircle of centre (3, 4) and radius 5, all
+    // exact in doubles. The fourth vertex joins the diagonal 1-3 only when it lies strictly
+    // inside that circle; on it or outside, the diagonal 0-2 stays.
+    struct Case {
+        Vector2D fourth;
+        std::set<int> diagonal;
+        const char* what;
+    };
+    const Case cases[] = {
+        { Vector2D(0.5, 8.0), { 1, 3 }, "inside: squared distance 22.25" },
+        { Vector2D(0.0, 8.0), { 0, 2 }, "on the circle: squared distance 25" },
+        { Vector2D(-0.5, 8.0), { 0, 2 }, "outside: squared distance 28.25" },
+    };
+    for (const Case& c : cases) {
+        DelaunayTriangulation dt(kFormationRect);
+        dt.addVertices({ Vector2D(0, 0), Vector2D(6, 0), Vector2D(6, 8), c.fourth });
+        dt.compute();
+
+        ASSERT_EQ(dt.triangles().size(), 2u) << c.what;
+        std::vector<std::set<int>> inner;
+        for (const auto& e : dt.edges()) {
+            if (e.second->triangle(0) && e.second->triangle(1)) {
+                inner.push_back({ e.second->vertex(0)->id(), e.second->vertex(1)->id() });
+            }
+        }
+        EXPECT_EQ(inner, std::vector<std::set<int>>{ c.diagonal }) << c.what;
+    }
+}
+
+TEST(DelaunayTriangulation, EnclosingTriangleFromTheVerticesReaches3000FromTheMinimumCorner)
+{
+    // Without a rectangle the corners are (mx + 3000, my), (mx, my + 3000) and
+    // (mx - 3000, my - 3000) around the minimum corner (mx, my): a vertex fits while its
+    // (x - mx) + (y - my) stays within 3000.
+    struct Case {
+        Vector2D corner;  // the minimum corner; two more vertices sit 1 to its right and above
+        Vector2D far;
+        bool fits;
+    };
+    const Case cases[] = {
+        { Vector2D(0, 0), Vector2D(2999, 0), true },
+        { Vector2D(0, 0), Vector2D(0, 2999), true },
+        { Vector2D(0, 0), Vector2D(1500, 1500), true },  // on the far side
+        { Vector2D(0, 0), Vector2D(3001, 0), false },
+        { Vector2D(0, 0), Vector2D(1500.5, 1500), false },
+        { Vector2D(-100, -200), Vector2D(2899, -200), true },
+        { Vector2D(-100, -200), Vector2D(2901, -200), false },
+        { Vector2D(-100, -200), Vector2D(-100, 2799), true },
+        { Vector2D(-100, -200), Vector2D(-100, 2801), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.far);
+        DelaunayTriangulation dt;
+        dt.addVertices({ c.corner, c.corner + Vector2D(1, 0), c.corner + Vector2D(0, 1), c.far });
+
+        vorn_test::StreamCapture err(std::cerr);
+        dt.compute();
+        if (c.fits) {
+            EXPECT_EQ(err.text(), "");
+            EXPECT_EQ(dt.triangles().size(), 2u);
+        } else {
+            std::ostringstream expected;
+            expected << "delaunay_triangulation.cpp:# compute() could not determine ContainedType. "
+                     << c.far;
+            EXPECT_EQ(report_lines(err.text()), std::vector<std::string>{ expected.str() });
+            EXPECT_TRUE(dt.triangles().empty());
+        }
+    }
+}
+
+TEST(DelaunayTriangulation, VoronoiVertexOfCollinearCornersIsReported)
+{
+    // All three bisectors are parallel: the vertex stays invalid and one line says so.
+    const Vertex a(0, 0.0, 0.0);
+    const Vertex b(1, 1.0, 0.0);
+    const Vertex c(2, 2.0, 0.0);
+    DelaunayTriangulation::Edge ab(0, &a, &b);
+    DelaunayTriangulation::Edge bc(1, &b, &c);
+    DelaunayTriangulation::Edge ca(2, &c, &a);
+    vorn_test::StreamCapture construction(std::cerr);  // the circumcentre reports itself
+    Triangle t(0, &ab, &bc, &ca);
+    EXPECT_FALSE(t.circumcenter().isValid());
+
+    vorn_test::StreamCapture err(std::cerr);
+    t.updateVoronoiVertex();
+    EXPECT_EQ(err.text(),
+              "(DelaunayTriangulation::Triangle::updateVoronoiVertex):"
+              " Could not calculate the vertex candidate point.\n");
+    EXPECT_FALSE(t.voronoiVertex().isValid());
+}

@@ -316,3 +316,91 @@ TEST(VoronoiDiagram, AddPointsFromAVectorDropsNearDuplicates)
         EXPECT_NEAR(dirs[i], expected[i], kAngleTol);
     }
 }
+
+namespace {
+
+// A piece as its two ends, smaller end first (x, then y), rounded to 1e-9.
+using Piece = std::pair<std::pair<double, double>, std::pair<double, double>>;
+
+std::pair<double, double> rounded(const Vector2D& p)
+{
+    return { std::round(p.x * 1e9) / 1e9 + 0.0, std::round(p.y * 1e9) / 1e9 + 0.0 };
+}
+
+Piece piece(const Vector2D& a, const Vector2D& b)
+{
+    const auto ra = rounded(a);
+    const auto rb = rounded(b);
+    return ra < rb ? Piece(ra, rb) : Piece(rb, ra);
+}
+
+}  // namespace
+
+TEST(VoronoiDiagram, BoundingRectangleCasesWorkedByHand)
+{
+    // The rhombus (-5, 0), (5, 0), (0, 1), (0, -1) has the Voronoi vertices (-2.4, 0) and
+    // (2.4, 0), the segment between them, and rays from (2.4, 0) along (1, 5) and (1, -5) and
+    // from (-2.4, 0) along (-1, 5) and (-1, -5).
+    struct Case {
+        Rect2D rect;
+        std::vector<Piece> pieces;  // sorted
+        const Vector2D* start;      // every piece starts at this Voronoi vertex, if any
+        const char* what;
+    };
+    const Vector2D left(-2.4, 0.0);
+    const Vector2D right(2.4, 0.0);
+    auto sorted = [](std::vector<Piece> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const Case cases[] = {
+        { Rect2D(-10.0, -10.0, 20.0, 20.0),
+          sorted({ piece(left, right), piece(left, Vector2D(-4.4, 10)),
+                   piece(left, Vector2D(-4.4, -10)), piece(right, Vector2D(4.4, 10)),
+                   piece(right, Vector2D(4.4, -10)) }),
+          nullptr, "everything inside: the segment whole, each ray cut at the border" },
+        { Rect2D(-1.0, -1.0, 11.0, 2.0),
+          sorted({ piece(right, Vector2D(-1, 0)), piece(right, Vector2D(2.6, 1)),
+                   piece(right, Vector2D(2.6, -1)) }),
+          &right, "only (2.4, 0) inside" },
+        { Rect2D(-10.0, -1.0, 11.0, 2.0),
+          sorted({ piece(left, Vector2D(1, 0)), piece(left, Vector2D(-2.6, 1)),
+                   piece(left, Vector2D(-2.6, -1)) }),
+          &left, "only (-2.4, 0) inside" },
+        { Rect2D(-1.0, -3.0, 2.0, 6.0), { piece(Vector2D(-1, 0), Vector2D(1, 0)) }, nullptr,
+          "the segment crosses the rectangle" },
+        { Rect2D(2.0, 1.0, 2.0, 3.0), { piece(Vector2D(2.6, 1), Vector2D(3.2, 4)) }, nullptr,
+          "one ray crosses the rectangle" },
+        { Rect2D(20.0, 20.0, 5.0, 5.0), {}, nullptr, "nothing reaches the rectangle" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoronoiDiagramOriginal vd(
+            { Vector2D(-5, 0), Vector2D(5, 0), Vector2D(0, 1), Vector2D(0, -1) });
+        vd.setBoundingRect(c.rect);
+        vd.compute();
+
+        EXPECT_TRUE(vd.rays().empty());
+        std::vector<Piece> pieces;
+        std::set<std::pair<double, double>> ends;
+        for (const Segment2D& s : vd.segments()) {
+            pieces.push_back(piece(s.origin(), s.terminal()));
+            ends.insert(rounded(s.origin()));
+            ends.insert(rounded(s.terminal()));
+            if (c.start) {
+                EXPECT_NEAR(s.origin().x, c.start->x, 1e-9);
+                EXPECT_NEAR(s.origin().y, c.start->y, 1e-9);
+            }
+        }
+        std::sort(pieces.begin(), pieces.end());
+        EXPECT_EQ(pieces, c.pieces);
+
+        // The end-point set holds exactly the ends of the pieces.
+        std::set<std::pair<double, double>> points;
+        for (const Vector2D& p : vd.vertices()) {
+            points.insert(rounded(p));
+        }
+        EXPECT_EQ(points, ends);
+        EXPECT_EQ(vd.vertices().size(), ends.size());
+    }
+}
