@@ -298,6 +298,22 @@ TEST_F(PlayerTypeTest, CyclesToReachMaxSpeedByPower)
     EXPECT_EQ(quietType("(player_type (id 1)(player_decay 0))").cyclesToReachMaxSpeed(100.0), 1);
     // Decay 1 keeps all speed: 0.6 per dash reaches 1.19 at the second.
     EXPECT_EQ(quietType("(player_type (id 1)(player_decay 1))").cyclesToReachMaxSpeed(100.0), 2);
+
+    // Absurd types from the server: counts far outside the int range stay within the limits.
+    struct Case {
+        const char* msg;
+        int cycles;
+    };
+    const Case cases[] = {
+        // no decay, acc 0.6: ceil(-1e13 / 0.6) dashes, never fewer than none
+        {"(player_type (id 1)(player_speed_max -1e13)(player_decay 11))", 0},
+        // top -1e300: ln(1 + 1.1e-16 x 1e300 / 0.6) / ln(1 - 1.1e-16) is about -5.9e18
+        {"(player_type (id 1)(player_speed_max -1e300)(player_decay 0.9999999999999999))",
+         -PlayerType::MAX_CYCLE_COUNT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quietType(c.msg).cyclesToReachMaxSpeed(100.0), c.cycles) << c.msg;
+    }
 }
 
 TEST_F(PlayerTypeTest, CatchProbabilityAlongTheStretchedArea)

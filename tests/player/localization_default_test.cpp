@@ -657,6 +657,19 @@ TEST_F(LocalizationTest, BallThatCannotBeLocalized)
         EXPECT_EQ(c, untouched);
         EXPECT_EQ(d, untouched);
     }
+    {   // change values so large that the 16 candidates sum past the largest double
+        // (rate 1e307 at about 10 m, each candidate about 1e308): position only
+        const VisualSensor see = parse_see("(see 1 ((b) 10 0 1e308 0))");
+        ASSERT_EQ(see.balls().size(), 1u);
+        Vector2D a, b, c = untouched, d = untouched;
+        vorn_test::StderrCapture capture;
+        EXPECT_TRUE(loc.localizeBallRelative(see, 0.0, 0.5, &a, &b, &c, &d));
+        EXPECT_EQ(capture.text(),
+                  "localization_default (localizeBallRelative) unusable ball velocity\n");
+        EXPECT_NEAR(a.x, 9.986652, TABLE_TOL);  // movable row 10.0
+        EXPECT_EQ(c, untouched);
+        EXPECT_EQ(d, untouched);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -734,6 +747,18 @@ TEST_F(LocalizationTest, PlayerRecord)
         ASSERT_TRUE(loc.localizePlayer(seen, 60.0, 0.5, self_pos, self_vel, &rec));
         EXPECT_FALSE(rec.hasAngle());
         EXPECT_EQ(rec.body_, 0.0);
+    }
+
+    seen.dir_chng_ = 1.0e308;
+    {   // a direction change whose tangential speed a * 1e308 overflows: no velocity
+        Localization::PlayerT rec;
+        vorn_test::StderrCapture capture;
+        ASSERT_TRUE(loc.localizePlayer(seen, 60.0, 0.5, self_pos, self_vel, &rec));
+        EXPECT_EQ(capture.text(),
+                  "localization_default (localizePlayer) unusable player velocity\n");
+        EXPECT_FALSE(rec.hasVel());
+        EXPECT_NEAR(rec.pos_.x, 1.0, VALUE_TOL);
+        EXPECT_NEAR(rec.pos_.y, 2.0 + a, TABLE_TOL);
     }
 }
 

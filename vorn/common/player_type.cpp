@@ -78,6 +78,19 @@ public:
     }
 };
 
+// A whole number of cycles as an int, kept within [-MAX_CYCLE_COUNT, MAX_CYCLE_COUNT]; NaN
+// counts as never. Absurd type values can give counts far outside the int range.
+int cycleCount(const double n)
+{
+    if (!(n < PlayerType::MAX_CYCLE_COUNT)) {
+        return PlayerType::MAX_CYCLE_COUNT;
+    }
+    if (n < -PlayerType::MAX_CYCLE_COUNT) {
+        return -PlayerType::MAX_CYCLE_COUNT;
+    }
+    return static_cast<int>(n);
+}
+
 }  // namespace
 
 PlayerType::PlayerType() : M_id(Hetero_Default)
@@ -456,15 +469,12 @@ int PlayerType::cyclesToReachMaxSpeed(const double& dash_power) const
     if (M_player_decay >= 1.0) {
         // No decay: the speed grows by accel each dash up to the speed limit.
         const double n = std::ceil((M_player_speed_max - 0.01) / accel);
-        return n >= MAX_CYCLE_COUNT ? MAX_CYCLE_COUNT : std::max(0, static_cast<int>(n));
+        return std::max(0, cycleCount(n));
     }
     const double top = std::min(accel / (1.0 - M_player_decay), M_player_speed_max);
     const double n = std::ceil(std::log(1.0 - (1.0 - M_player_decay) * (top - 0.01) / accel)
                                / std::log(M_player_decay));
-    if (!(n < MAX_CYCLE_COUNT)) {
-        return MAX_CYCLE_COUNT;
-    }
-    return static_cast<int>(n);
+    return cycleCount(n);
 }
 
 int PlayerType::getMaxDashCyclesSavingRecovery(const double& dash_power, const double& stamina,

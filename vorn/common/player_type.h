@@ -165,7 +165,8 @@ public:
     /// the distance is never covered (a real maximal speed of 0).
     int cyclesToReachDistance(const double& dist) const;
     /// Returns the dashes of this power to reach the top speed they allow (within 0.01); -1
-    /// for a power that gives no acceleration, 1 for a decay of 0 or less.
+    /// for a power that gives no acceleration, 1 for a decay of 0 or less; kept within
+    /// +-MAX_CYCLE_COUNT for absurd type values.
     int cyclesToReachMaxSpeed(const double& dash_power) const;
     /// Returns how many dashes of this power keep the stamina above the recovery decay
     /// threshold; 0 when none do, MAX_CYCLE_COUNT when the recovery covers the cost.

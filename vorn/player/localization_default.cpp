@@ -577,8 +577,17 @@ bool LocalizationDefault::localizeBallRelative(const VisualSensor& see, const do
         }
     }
 
-    rvel->assign(sum_x / 16.0, sum_y / 16.0);
-    rvel_err->assign((max_x - min_x) * 0.5, (max_y - min_y) * 0.5);
+    const Vector2D vel(sum_x / 16.0, sum_y / 16.0);
+    const Vector2D vel_err((max_x - min_x) * 0.5, (max_y - min_y) * 0.5);
+    // Change values near the largest double overflow here: the ball then gives no velocity.
+    if (!std::isfinite(vel.x) || !std::isfinite(vel.y) || !std::isfinite(vel_err.x)
+        || !std::isfinite(vel_err.y)) {
+        std::cerr << "localization_default (localizeBallRelative) unusable ball velocity"
+                  << std::endl;
+        return true;
+    }
+    *rvel = vel;
+    *rvel_err = vel_err;
     return true;
 }
 
@@ -613,6 +622,12 @@ bool LocalizationDefault::localizePlayer(const VisualSensor::PlayerT& from,
         to->vel_.assign(from.dist_chng_ * c - tangential * s,
                         from.dist_chng_ * s + tangential * c);
         to->vel_ += self_vel;
+        // Change values near the largest double overflow here: no velocity then.
+        if (!std::isfinite(to->vel_.x) || !std::isfinite(to->vel_.y)) {
+            std::cerr << "localization_default (localizePlayer) unusable player velocity"
+                      << std::endl;
+            to->vel_.invalidate();
+        }
     } else {
         to->vel_.invalidate();
     }

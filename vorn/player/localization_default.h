@@ -47,14 +47,15 @@ public:
 
     /// Returns true and writes the first ball's relative position and error box, and its
     /// relative velocity and error box when the see gave change values at a printed
-    /// distance above 0 (otherwise those two stay as they are); false (no ball, or a
-    /// distance outside the table) writes nothing.
+    /// distance above 0 and they give a finite velocity (otherwise those two stay as they
+    /// are); false (no ball, or a distance outside the table) writes nothing.
     bool localizeBallRelative(const VisualSensor& see, const double& self_face,
                               const double& self_face_err, Vector2D* rpos, Vector2D* rpos_err,
                               Vector2D* rvel, Vector2D* rvel_err) const override;
 
     /// Returns true and fills the record from one seen player (a uniform number outside
-    /// 1..11 becomes -1); false (distance outside the table) leaves the record untouched.
+    /// 1..11 becomes -1, a velocity that is not finite stays invalid); false (distance
+    /// outside the table) leaves the record untouched.
     bool localizePlayer(const VisualSensor::PlayerT& from, const double& self_face,
                         const double& self_face_err, const Vector2D& self_pos,
                         const Vector2D& self_vel, PlayerT* to) const override;
