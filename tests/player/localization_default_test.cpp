@@ -662,7 +662,7 @@ TEST_F(LocalizationTest, BallThatCannotBeLocalized)
         const VisualSensor see = parse_see("(see 1 ((b) 10 0 1e308 0))");
         ASSERT_EQ(see.balls().size(), 1u);
         Vector2D a, b, c = untouched, d = untouched;
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         EXPECT_TRUE(loc.localizeBallRelative(see, 0.0, 0.5, &a, &b, &c, &d));
         EXPECT_EQ(capture.text(),
                   "localization_default (localizeBallRelative) unusable ball velocity\n");
@@ -752,7 +752,7 @@ TEST_F(LocalizationTest, PlayerRecord)
     seen.dir_chng_ = 1.0e308;
     {   // a direction change whose tangential speed a * 1e308 overflows: no velocity
         Localization::PlayerT rec;
-        vorn_test::StderrCapture capture;
+        vorn_test::StreamCapture capture(std::cerr);
         ASSERT_TRUE(loc.localizePlayer(seen, 60.0, 0.5, self_pos, self_vel, &rec));
         EXPECT_EQ(capture.text(),
                   "localization_default (localizePlayer) unusable player velocity\n");
