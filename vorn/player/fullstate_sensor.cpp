@@ -24,6 +24,22 @@ std::ostream& printVector(std::ostream& os, const Vector2D& v)
     return os << '(' << v.x << ", " << v.y << ')';
 }
 
+// Reads "(score L R) ((b) x y vx vy)" from p; returns where the reading stopped.
+const char* read_score_and_ball(const char* p, int& left_score, int& right_score,
+                                FullstateSensor::BallT& ball)
+{
+    p = scan::find(scan::find(p, '('), ' ');
+    left_score = scan::readInt(p, &p);
+    right_score = scan::readInt(p, &p);
+
+    p = scan::find(scan::find(p, '('), ' ');
+    ball.pos_.x = scan::readDouble(p, &p);
+    ball.pos_.y = scan::readDouble(p, &p);
+    ball.vel_.x = scan::readDouble(p, &p);
+    ball.vel_.y = scan::readDouble(p, &p);
+    return p;
+}
+
 }  // namespace
 
 FullstateSensor::FullstateSensor()
@@ -78,17 +94,7 @@ void FullstateSensor::parseV8(const char* msg)
         p = scan::past(p, ')');
     }
 
-    // (score L R)
-    p = scan::find(scan::find(p, '('), ' ');
-    M_left_score = scan::readInt(p, &p);
-    M_right_score = scan::readInt(p, &p);
-
-    // ((b) x y vx vy)
-    p = scan::find(scan::find(p, '('), ' ');
-    M_ball.pos_.x = scan::readDouble(p, &p);
-    M_ball.pos_.y = scan::readDouble(p, &p);
-    M_ball.vel_.x = scan::readDouble(p, &p);
-    M_ball.vel_.y = scan::readDouble(p, &p);
+    p = read_score_and_ball(p, M_left_score, M_right_score, M_ball);
 
     // ((p S N [g] [T]) x y vx vy body neck [pdist pdir] (stamina s e r [c]) [k|t|f] [y|r])
     p = scan::find(p, '(');
@@ -167,15 +173,7 @@ void FullstateSensor::parseV7(const char* msg)
     const char* p = scan::find(msg, ' ');
     p = scan::find(scan::find(p, '('), ' ');  // pmode
     p = scan::past(p, '(');                   // vmode
-    p = scan::find(scan::find(p, '('), ' ');  // score
-    M_left_score = scan::readInt(p, &p);
-    M_right_score = scan::readInt(p, &p);
-
-    p = scan::find(scan::find(p, '('), ' ');
-    M_ball.pos_.x = scan::readDouble(p, &p);
-    M_ball.pos_.y = scan::readDouble(p, &p);
-    M_ball.vel_.x = scan::readDouble(p, &p);
-    M_ball.vel_.y = scan::readDouble(p, &p);
+    p = read_score_and_ball(p, M_left_score, M_right_score, M_ball);
 
     while (!scan::atEnd(p)) {
         p = scan::find(p, '(');
