@@ -27,14 +27,6 @@ std::int64_t bodyIndex360(const AngleDeg& body)
     return clampIndex(body.degree() + 180.0, 0, 359);
 }
 
-std::ostream& printPlayerTag(std::ostream& os, const int number)
-{
-    if (number <= 11) {
-        return os << "T_" << number;
-    }
-    return os << "O_" << number - 11;
-}
-
 } // namespace
 
 // goalie ---------------------------------------------------------------------------------------

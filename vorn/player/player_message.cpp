@@ -15,14 +15,6 @@ using audio::clampValue;
 
 namespace {
 
-std::ostream& printTag(std::ostream& os, const int unum)
-{
-    if (unum <= 11) {
-        return os << "T_" << unum;
-    }
-    return os << "O_" << unum - 11;
-}
-
 // Folds every player (number, x, y) into one value and encodes it; the caller appends on success.
 // precision is the decimals of the positions in the debug records.
 bool encodePlayers(const int* unums, const Vector2D* positions, const int count, const char* class_name,
@@ -94,7 +86,7 @@ bool OnePlayerMessage::toStr(std::string& to) const
 std::ostream& OnePlayerMessage::printDebug(std::ostream& os) const
 {
     os << "[1Player:";
-    printTag(os, M_unum);
+    printPlayerTag(os, M_unum);
     return os << ']';
 }
 
@@ -141,9 +133,9 @@ bool TwoPlayerMessage::toStr(std::string& to) const
 std::ostream& TwoPlayerMessage::printDebug(std::ostream& os) const
 {
     os << "[2Player:";
-    printTag(os, M_player_unum[0]);
+    printPlayerTag(os, M_player_unum[0]);
     os << '|';
-    printTag(os, M_player_unum[1]);
+    printPlayerTag(os, M_player_unum[1]);
     return os << ']';
 }
 
@@ -191,11 +183,11 @@ bool ThreePlayerMessage::toStr(std::string& to) const
 std::ostream& ThreePlayerMessage::printDebug(std::ostream& os) const
 {
     os << "[3Player:";
-    printTag(os, M_player_unum[0]);
+    printPlayerTag(os, M_player_unum[0]);
     os << '|';
-    printTag(os, M_player_unum[1]);
+    printPlayerTag(os, M_player_unum[1]);
     os << '|';
-    printTag(os, M_player_unum[2]);
+    printPlayerTag(os, M_player_unum[2]);
     return os << ']';
 }
 

@@ -26,6 +26,14 @@ std::ostream& SayMessage::errorLine(const int line)
     return std::cerr << "say_message_builder:" << line;
 }
 
+std::ostream& SayMessage::printPlayerTag(std::ostream& os, const int number)
+{
+    if (number <= 11) {
+        return os << "T_" << number;
+    }
+    return os << "O_" << number - 11;
+}
+
 // ball -----------------------------------------------------------------------------------------
 
 BallMessage::BallMessage(const Vector2D& ball_pos, const Vector2D& ball_vel)

@@ -32,6 +32,8 @@ protected:
     static bool fitsIn(const std::string& to, int length, const char* class_name);
     /// Returns the error stream after writing the builder's source prefix for line.
     static std::ostream& errorLine(int line);
+    /// Writes "T_" number for 1..11, else "O_" (number - 11), to os and returns os.
+    static std::ostream& printPlayerTag(std::ostream& os, int number);
 
 private:
     SayMessage(const SayMessage&) = delete;
