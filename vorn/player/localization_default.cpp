@@ -99,6 +99,8 @@ struct LocalizationDefault::Impl {
                         const double& face_err);
     void updatePointsByMarkers(const MarkerCont& markers, const double& face,
                                const double& face_err);
+    void filterAndResample(MarkerCont::const_iterator from, const MarkerCont& markers,
+                           std::size_t max_filters, const double& face, const double& face_err);
     void updatePointsByBehindMarker(const MarkerCont& markers, const MarkerCont& behind_markers,
                                     const Vector2D& self_pos, const double& face,
                                     const double& face_err, const GameTime& current);
@@ -308,12 +310,20 @@ void LocalizationDefault::Impl::updatePointsByMarkers(const MarkerCont& markers,
     if (markers.empty()) {
         return;
     }
+    filterAndResample(std::next(markers.begin()), markers, MAX_MAIN_FILTERS, face, face_err);
+}
 
+// Filters by at most max_filters markers from `from` on; after each one the candidates are
+// refilled around the nearest marker.
+void LocalizationDefault::Impl::filterAndResample(MarkerCont::const_iterator from,
+                                                  const MarkerCont& markers,
+                                                  const std::size_t max_filters,
+                                                  const double& face, const double& face_err)
+{
     const VisualSensor::MarkerT& first = markers.front();
 
     std::size_t filtered = 0;
-    for (auto it = std::next(markers.begin());
-         it != markers.end() && filtered < MAX_MAIN_FILTERS; ++it, ++filtered) {
+    for (auto it = from; it != markers.end() && filtered < max_filters; ++it, ++filtered) {
         updatePointsBy(*it, it->id_, face, face_err);
         resamplePoints(first, first.id_, face, face_err);
     }
@@ -345,15 +355,7 @@ void LocalizationDefault::Impl::updatePointsByBehindMarker(const MarkerCont& mar
     if (M_points.empty() || markers.empty()) {
         return;
     }
-
-    const VisualSensor::MarkerT& first = markers.front();
-
-    std::size_t filtered = 0;
-    for (auto it = markers.begin(); it != markers.end() && filtered < MAX_BEHIND_FILTERS;
-         ++it, ++filtered) {
-        updatePointsBy(*it, it->id_, face, face_err);
-        resamplePoints(first, first.id_, face, face_err);
-    }
+    filterAndResample(markers.begin(), markers, MAX_BEHIND_FILTERS, face, face_err);
 }
 
 bool LocalizationDefault::Impl::averagePoints(Vector2D* pos, Vector2D* pos_err) const
