@@ -494,9 +494,22 @@ TEST(BodySensor, PatternParserReadsOlderForms)
     v12.tackle_expires = 7;
     v12.tackle_count = 8;
     v12.post = true;
+    Fields v5 = v4_fields();
+    v5.neck = -20;
+    v5.turn_neck = 5;
+    Fields v6 = v5;
+    v6.speed_dir = 12;
 
     const Case cases[] = {
         {4.0, MSG_V4, v4_fields(), ""},
+        {5.0,
+         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5) (head_angle -20)"
+         " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5))",
+         v5, ""},
+        {6.0,
+         "(sense_body 50 (view_mode high wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"
+         " (kick 1) (dash 2) (turn 3) (say 4) (turn_neck 5))",
+         v6, ""},
         {7.0, MSG_V7, v7_fields(), ""},
         {12.0,
          "(sense_body 50 (view_mode low wide) (stamina 3500 0.9) (speed 0.5 12) (head_angle -20)"

@@ -430,20 +430,27 @@ void BodySensor::parse2(const char* msg, const double& version, const GameTime& 
                && m.integer(&M_dash_count) && m.lit(") (turn ") && m.integer(&M_turn_count)
                && m.lit(") (say ") && m.integer(&M_say_count) && m.lit(")");
     };
+    // from version 6: the head, speed direction, neck angle, counts and turn_neck count
+    auto upToTurnNeck = [&](Matcher& m) {
+        return head(m) && m.lit(" ") && m.real(&M_speed_dir_relative)
+               && m.lit(") (head_angle ") && m.real(&M_neck_relative) && m.lit(")") && counts(m)
+               && m.lit(" (turn_neck ") && m.integer(&M_turn_neck_count);
+    };
+    // from version 7: then the catch, move and change_view counts
+    auto upToChangeView = [&](Matcher& m) {
+        return upToTurnNeck(m) && m.lit(") (catch ") && m.integer(&M_catch_count)
+               && m.lit(") (move ") && m.integer(&M_move_count) && m.lit(") (change_view ")
+               && m.integer(&M_change_view_count);
+    };
 
     bool matched = false;
 
     if (version >= 8.0) {
         Matcher m(msg);
         std::string target;
-        if (head(m) && m.lit(" ") && m.real(&M_speed_dir_relative) && m.lit(") (head_angle ")
-            && m.real(&M_neck_relative) && m.lit(")") && counts(m) && m.lit(" (turn_neck ")
-            && m.integer(&M_turn_neck_count) && m.lit(") (catch ") && m.integer(&M_catch_count)
-            && m.lit(") (move ") && m.integer(&M_move_count) && m.lit(") (change_view ")
-            && m.integer(&M_change_view_count) && m.lit(") (arm (movable ")
-            && m.integer(&M_arm_movable) && m.lit(") (expires ") && m.integer(&M_arm_expires)
-            && m.lit(") (target ") && m.real(&M_pointto_dist) && m.lit(" ")
-            && m.real(&M_pointto_dir) && m.lit(") (count ") && m.integer(&M_pointto_count)
+        if (upToChangeView(m) && m.lit(") (arm (movable ") && m.integer(&M_arm_movable)
+            && m.lit(") (expires ") && m.integer(&M_arm_expires) && m.lit(") (target ")
+            && m.real(&M_pointto_dist) && m.lit(" ") && m.real(&M_pointto_dir) && m.lit(") (count ") && m.integer(&M_pointto_count)
             && m.lit(")) (focus (target ") && m.untilClose(&target) && m.lit(") (count ")
             && m.integer(&M_attentionto_count) && m.lit(")) (tackle (expires ")
             && m.integer(&M_tackle_expires) && m.lit(") (count ") && m.integer(&M_tackle_count)
@@ -470,20 +477,12 @@ void BodySensor::parse2(const char* msg, const double& version, const GameTime& 
 
     if (!matched && version >= 7.0) {
         Matcher m(msg);
-        matched = head(m) && m.lit(" ") && m.real(&M_speed_dir_relative)
-                  && m.lit(") (head_angle ") && m.real(&M_neck_relative) && m.lit(")")
-                  && counts(m) && m.lit(" (turn_neck ") && m.integer(&M_turn_neck_count)
-                  && m.lit(") (catch ") && m.integer(&M_catch_count) && m.lit(") (move ")
-                  && m.integer(&M_move_count) && m.lit(") (change_view ")
-                  && m.integer(&M_change_view_count) && m.lit("))");
+        matched = upToChangeView(m) && m.lit("))");
     }
 
     if (!matched && version >= 6.0) {
         Matcher m(msg);
-        matched = head(m) && m.lit(" ") && m.real(&M_speed_dir_relative)
-                  && m.lit(") (head_angle ") && m.real(&M_neck_relative) && m.lit(")")
-                  && counts(m) && m.lit(" (turn_neck ") && m.integer(&M_turn_neck_count)
-                  && m.lit("))");
+        matched = upToTurnNeck(m) && m.lit("))");
     }
 
     if (!matched && version >= 5.0) {
