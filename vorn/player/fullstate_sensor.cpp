@@ -24,6 +24,16 @@ std::ostream& printVector(std::ostream& os, const Vector2D& v)
     return os << '(' << v.x << ", " << v.y << ')';
 }
 
+// Reads "x y vx vy" from p; returns where the reading stopped.
+const char* read_pos_vel(const char* p, Vector2D& pos, Vector2D& vel)
+{
+    pos.x = scan::readDouble(p, &p);
+    pos.y = scan::readDouble(p, &p);
+    vel.x = scan::readDouble(p, &p);
+    vel.y = scan::readDouble(p, &p);
+    return p;
+}
+
 // Reads "(score L R) ((b) x y vx vy)" from p; returns where the reading stopped.
 const char* read_score_and_ball(const char* p, int& left_score, int& right_score,
                                 FullstateSensor::BallT& ball)
@@ -33,11 +43,7 @@ const char* read_score_and_ball(const char* p, int& left_score, int& right_score
     right_score = scan::readInt(p, &p);
 
     p = scan::find(scan::find(p, '('), ' ');
-    ball.pos_.x = scan::readDouble(p, &p);
-    ball.pos_.y = scan::readDouble(p, &p);
-    ball.vel_.x = scan::readDouble(p, &p);
-    ball.vel_.y = scan::readDouble(p, &p);
-    return p;
+    return read_pos_vel(p, ball.pos_, ball.vel_);
 }
 
 }  // namespace
@@ -126,10 +132,7 @@ void FullstateSensor::parseV8(const char* msg)
         }
 
         p = skipClosersAndBlanks(p);
-        player.pos_.x = scan::readDouble(p, &p);
-        player.pos_.y = scan::readDouble(p, &p);
-        player.vel_.x = scan::readDouble(p, &p);
-        player.vel_.y = scan::readDouble(p, &p);
+        p = read_pos_vel(p, player.pos_, player.vel_);
         player.body_ = scan::readDouble(p, &p);
         player.neck_ = scan::readDouble(p, &p);
 
@@ -186,10 +189,7 @@ void FullstateSensor::parseV7(const char* msg)
         // the number sits two characters after the side letter; the values follow it
         p = scan::advance(side, 2);
         player.unum_ = scan::checkedUnum(scan::readInt(p, &p));
-        player.pos_.x = scan::readDouble(p, &p);
-        player.pos_.y = scan::readDouble(p, &p);
-        player.vel_.x = scan::readDouble(p, &p);
-        player.vel_.y = scan::readDouble(p, &p);
+        p = read_pos_vel(p, player.pos_, player.vel_);
         player.body_ = scan::readDouble(p, &p);
         player.neck_ = scan::readDouble(p, &p);
         player.stamina_ = scan::readDouble(p, &p);
