@@ -5,6 +5,7 @@
 #include <vorn/common/logger.h>
 #include <vorn/common/offside_line_message_parser.h>
 #include <vorn/common/server_param.h>
+#include <vorn/geom/math_util.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -305,7 +306,7 @@ bool DribbleMessage::toStr(std::string& to) const
     const std::int64_t x_digit = clampIndex((clampValue(M_target_point.x, -52.5, 52.5) + 52.5) * 2.0, 0, 210);
     // The y radix is 136, so y digit 136 (y >= 33.75) would carry into x: keep it at 135.
     const std::int64_t y_digit = clampIndex((clampValue(M_target_point.y, -34.0, 34.0) + 34.0) * 2.0, 0, 135);
-    const std::int64_t count = std::min(10, std::max(1, M_queue_count));
+    const std::int64_t count = bound(1, M_queue_count, 10);
     const std::int64_t value = (x_digit * 136 + y_digit) * 10 + (count - 1);
 
     std::string msg;
