@@ -6,6 +6,7 @@
 #include <vorn/geom/sector_2d.h>
 #include <vorn/player/internal/resample_random.h>
 #include <vorn/player/object_table.h>
+#include <vorn/util/text_scan.h>
 
 #include <algorithm>
 #include <cmath>
@@ -610,7 +611,7 @@ bool LocalizationDefault::localizePlayer(const VisualSensor::PlayerT& from,
     }
 
     // The number later indexes per-player tables: anything but 1..11 is unknown.
-    to->unum_ = (1 <= from.unum_ && from.unum_ <= 11 ? from.unum_ : -1);
+    to->unum_ = scan::checkedUnum(from.unum_);
     to->goalie_ = from.goalie_;
 
     const AngleDeg dir(from.dir_ + self_face);
