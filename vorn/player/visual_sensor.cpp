@@ -60,6 +60,31 @@ void errorLine(const std::string& text)
     std::cerr << text << std::endl;
 }
 
+// Reads the distance and direction at values into polar; *end receives where the reading
+// stopped. False when the object closes after the distance (as under low view quality) or a
+// value is unusable; an unusable one also writes its error line (prefix, excerpt, "]").
+bool readPolar(const char* values, VisualSensor::PolarT* polar, const char* dist_error,
+               const char* dir_error, const char** end)
+{
+    const char* e = values;
+    polar->dist_ = readValue(values, &e);
+    if (!usable(polar->dist_)) {
+        errorLine(dist_error + excerpt(values) + "]");
+        return false;
+    }
+    if (*e == ')') {
+        return false;
+    }
+    const char* dir_begin = e;
+    polar->dir_ = readValue(dir_begin, &e);
+    if (!usable(polar->dir_)) {
+        errorLine(dir_error + excerpt(dir_begin) + "]");
+        return false;
+    }
+    *end = e;
+    return true;
+}
+
 // Counts the blanks in [begin, end).
 int countBlanks(const char* begin, const char* end)
 {
@@ -260,23 +285,10 @@ bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* 
         marker->id_ = it->second;
     }
 
-    const char* values = valuesStart(name_end, obj_end);
-    const char* end = values;
-    marker->dist_ = readValue(values, &end);
-    if (!usable(marker->dist_)) {
-        errorLine("VisualSensor::parseMarker. distance read error.[" + excerpt(values) + "]");
-        return false;
-    }
-    if (*end == ')') {
-        return false;  // no direction, as under low view quality
-    }
-    const char* dir_begin = end;
-    marker->dir_ = readValue(dir_begin, &end);
-    if (!usable(marker->dir_)) {
-        errorLine("VisualSensor::parseMarker: dir read error.[" + excerpt(dir_begin) + "]");
-        return false;
-    }
-    return true;
+    const char* end = nullptr;
+    return readPolar(valuesStart(name_end, obj_end), marker,
+                     "VisualSensor::parseMarker. distance read error.[",
+                     "VisualSensor::parseMarker: dir read error.[", &end);
 }
 
 bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line) const
@@ -311,23 +323,10 @@ bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line
         return false;
     }
 
-    const char* values = valuesStart(name_end, obj_end);
-    const char* end = values;
-    line->dist_ = readValue(values, &end);
-    if (!usable(line->dist_)) {
-        errorLine("VisualSensor:: parseLine: distance read error.[" + excerpt(values) + "]");
-        return false;
-    }
-    if (*end == ')') {
-        return false;
-    }
-    const char* dir_begin = end;
-    line->dir_ = readValue(dir_begin, &end);
-    if (!usable(line->dir_)) {
-        errorLine("VisualSensor::parseLine: dirread error.[" + excerpt(dir_begin) + "]");
-        return false;
-    }
-    return true;
+    const char* end = nullptr;
+    return readPolar(valuesStart(name_end, obj_end), line,
+                     "VisualSensor:: parseLine: distance read error.[",
+                     "VisualSensor::parseLine: dirread error.[", &end);
 }
 
 bool VisualSensor::parseBall(const char* msg, BallT* ball) const
@@ -335,20 +334,10 @@ bool VisualSensor::parseBall(const char* msg, BallT* ball) const
     const char* name_end = scan::find(msg, ')');
     const char* obj_end = objectEnd(name_end);
 
-    const char* values = valuesStart(name_end, obj_end);
-    const char* end = values;
-    ball->dist_ = readValue(values, &end);
-    if (!usable(ball->dist_)) {
-        errorLine("VisualSensor::parseBall: distance read error.[" + excerpt(values) + "]");
-        return false;
-    }
-    if (*end == ')') {
-        return false;
-    }
-    const char* dir_begin = end;
-    ball->dir_ = readValue(dir_begin, &end);
-    if (!usable(ball->dir_)) {
-        errorLine("VisualSensor::parseBall: dir read error. [" + excerpt(dir_begin) + "]");
+    const char* end = nullptr;
+    if (!readPolar(valuesStart(name_end, obj_end), ball,
+                   "VisualSensor::parseBall: distance read error.[",
+                   "VisualSensor::parseBall: dir read error. [", &end)) {
         return false;
     }
     if (*end == ')') {
