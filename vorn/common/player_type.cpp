@@ -6,11 +6,7 @@
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -52,9 +48,7 @@ public:
     {
         skipSpace();
         const char* begin = M_pos;
-        while (*M_pos != '\0' && !std::isspace(static_cast<unsigned char>(*M_pos))) {
-            ++M_pos;
-        }
+        skipToken();
         const std::size_t len = static_cast<std::size_t>(M_pos - begin);
         if (len == 0 || len > MAX_NAME_LENGTH) {
             return false;
