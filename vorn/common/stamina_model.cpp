@@ -107,10 +107,8 @@ void StaminaModel::simulateDash(const PlayerType& player_type, const double& das
 void StaminaModel::simulateDashes(const PlayerType& player_type, const int n_dash,
                                   const double& dash_power)
 {
-    const double cost = dash_cost(dash_power);
     for (int i = 0; i < n_dash; ++i) {
-        M_stamina = std::max(0.0, M_stamina - cost);
-        simulateWait(player_type);
+        simulateDash(player_type, dash_power);
     }
 }
 
