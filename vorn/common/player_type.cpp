@@ -476,7 +476,7 @@ int PlayerType::getMaxDashCyclesSavingRecovery(const double& dash_power, const d
 {
     const ServerParam& SP = ServerParam::i();
     const double cost = dash_power > 0.0 ? dash_power : -2.0 * dash_power;
-    const double available = stamina - SP.recoverDecThr() * SP.staminaMax() - 1.0 - cost;
+    const double available = stamina - SP.recoverDecThrValue() - 1.0 - cost;
     if (available < 0.0) {
         return 0;
     }
