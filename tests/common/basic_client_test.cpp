@@ -5,6 +5,7 @@
 #include <vorn/gz/gz_decompressor.h>
 
 #include "support/fixture_lines.h"
+#include "support/line_count.h"
 #include "support/loopback_peer.h"
 #include "support/temp_file.h"
 
@@ -14,7 +15,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -198,7 +198,7 @@ TEST(BasicClient, FullDatagramFitsAndLongerOneIsDropped)
     EXPECT_EQ(recv_within(client), BasicClient::MAX_MESG);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::string(client.message()), std::string(BasicClient::MAX_MESG, 'b'));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(vorn_test::line_count(err), 1u) << err;
     EXPECT_NE(err.find("8193"), std::string::npos) << err;
 }
 
@@ -443,7 +443,7 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
     EXPECT_EQ(recv_within(client), static_cast<int>(z2.size()));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_STREQ(client.message(), "(see 3 ((b) 10 0))");
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(vorn_test::line_count(err), 1u) << err;
 
     // Back to plain text.
     client.setCompressionLevel(0);

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -153,8 +153,7 @@ Vector2D AudioCodec::bit18ToPos(const std::int64_t value) const
 void AudioCodec::bit31ToPosVel(const std::int64_t value, Vector2D* pos, Vector2D* vel) const
 {
     const double max_speed = ServerParam::i().ballSpeedMax();
-    pos->x = static_cast<double>((value / (1 << 21)) % 1024) * 105.0 / 1023.0 - 52.5;
-    pos->y = static_cast<double>((value / (1 << 12)) % 512) * 68.0 / 511.0 - 34.0;
+    *pos = bit19ToPos(value / 4096);
     vel->x = static_cast<double>((value / 64) % 64) * 2.0 * max_speed / 63.0 - max_speed;
     vel->y = static_cast<double>(value % 64) * 2.0 * max_speed / 63.0 - max_speed;
 }
@@ -198,8 +197,7 @@ bool AudioCodec::decodeStr4ToUnumPos(const std::string& from, int* unum, Vector2
         *unum = static_cast<int>(value % 16);
     }
     if (pos) {
-        pos->x = static_cast<double>((value / (1 << 13)) % 1024) * 105.0 / 1023.0 - 52.5;
-        pos->y = static_cast<double>((value / 16) % 512) * 68.0 / 511.0 - 34.0;
+        *pos = bit19ToPos(value / 16);
     }
     return true;
 }

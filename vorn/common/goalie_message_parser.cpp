@@ -16,6 +16,19 @@ namespace vorn {
 
 using audio::takeField;
 
+namespace {
+
+// Takes the goalie fields shared by the "g", "e" and "G" blocks from the low end of value: body, then
+// y on a 0.1 grid from -20, then x on a 0.1 grid from x_min.
+void takeGoalie(std::int64_t& value, const double x_min, Vector2D* pos, AngleDeg* body)
+{
+    *body = AngleDeg(static_cast<double>(takeField(value, 360)) - 180.0);
+    pos->y = static_cast<double>(takeField(value, 400)) * 0.1 - 20.0;
+    pos->x = static_cast<double>(takeField(value, 160)) * 0.1 + x_min;
+}
+
+} // namespace
+
 // goalie ---------------------------------------------------------------------------------------
 
 GoalieMessageParser::GoalieMessageParser(std::shared_ptr<AudioMemory> memory)
@@ -46,10 +59,9 @@ int GoalieMessageParser::parse(const int sender, const double&, const char* msg,
         return -1;
     }
 
-    const AngleDeg body(static_cast<double>(takeField(value, 360)) - 180.0);
+    AngleDeg body;
     Vector2D pos;
-    pos.y = static_cast<double>(takeField(value, 400)) * 0.1 - 20.0;
-    pos.x = static_cast<double>(takeField(value, 160)) * 0.1 + 37.0;
+    takeGoalie(value, 37.0, &pos, &body);
 
     dlog.addText(Logger::SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f", pos.x, pos.y,
                  body.degree());
@@ -91,10 +103,9 @@ int GoalieAndPlayerMessageParser::parse(const int sender, const double&, const c
     player_pos.y = static_cast<double>(takeField(value, 124)) * 0.555 - 34.0;
     player_pos.x = static_cast<double>(takeField(value, 191)) * 0.555 - 52.5;
     const int player_number = static_cast<int>(takeField(value, 22)) + 1;
-    const AngleDeg goalie_body(static_cast<double>(takeField(value, 360)) - 180.0);
+    AngleDeg goalie_body;
     Vector2D goalie_pos;
-    goalie_pos.y = static_cast<double>(takeField(value, 400)) * 0.1 - 20.0;
-    goalie_pos.x = static_cast<double>(takeField(value, 160)) * 0.1 + 37.0;
+    takeGoalie(value, 37.0, &goalie_pos, &goalie_body);
 
     dlog.addText(Logger::SENSOR, "GoalieAndPlayerMessageParser: success! goalie pos=(%.2f %.2f) body=%.1f",
                  goalie_pos.x, goalie_pos.y, goalie_body.degree());
@@ -137,10 +148,9 @@ int BallGoalieMessageParser::parse(const int sender, const double&, const char* 
     // The builder scales velocities with the same maximum speed.
     const double max_speed = ServerParam::i().ballSpeedMax();
 
-    const AngleDeg goalie_body(static_cast<double>(takeField(value, 360)) - 180.0);
+    AngleDeg goalie_body;
     Vector2D goalie_pos;
-    goalie_pos.y = static_cast<double>(takeField(value, 400)) * 0.1 - 20.0;
-    goalie_pos.x = static_cast<double>(takeField(value, 160)) * 0.1 + 36.5;
+    takeGoalie(value, 36.5, &goalie_pos, &goalie_body);
     Vector2D ball_vel;
     ball_vel.y = static_cast<double>(takeField(value, 63)) * 2.0 * max_speed / 63.0 - max_speed;
     ball_vel.x = static_cast<double>(takeField(value, 63)) * 2.0 * max_speed / 63.0 - max_speed;

@@ -1,6 +1,7 @@
 #include <vorn/common/offside_line_message_parser.h>
 
 #include <vorn/common/audio_codec.h>
+#include <vorn/common/audio_math.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
 
@@ -12,6 +13,8 @@
 #include <utility>
 
 namespace vorn {
+
+using audio::takeField;
 
 // offside line ---------------------------------------------------------------------------------
 
@@ -236,10 +239,9 @@ int DribbleMessageParser::parse(const int sender, const double&, const char* msg
         return -1;
     }
 
-    const int count = static_cast<int>(value % 10) + 1;
-    value /= 10;
-    const std::int64_t y_digit = value % 136;
-    const std::int64_t x_digit = value / 136;
+    const int count = static_cast<int>(takeField(value, 10)) + 1;
+    const std::int64_t y_digit = takeField(value, 136);
+    const std::int64_t x_digit = value;
     // Three characters hold x digits up to 297; only 0..210 lie on the pitch.
     if (x_digit > 210) {
         std::cerr << "DribbleMessageParser::parse()"

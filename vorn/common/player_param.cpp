@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 
 #include <cstdint>
-#include <sstream>
 
 namespace vorn {
 

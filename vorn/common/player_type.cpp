@@ -6,11 +6,7 @@
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
@@ -52,9 +48,7 @@ public:
     {
         skipSpace();
         const char* begin = M_pos;
-        while (*M_pos != '\0' && !std::isspace(static_cast<unsigned char>(*M_pos))) {
-            ++M_pos;
-        }
+        skipToken();
         const std::size_t len = static_cast<std::size_t>(M_pos - begin);
         if (len == 0 || len > MAX_NAME_LENGTH) {
             return false;
@@ -482,7 +476,7 @@ int PlayerType::getMaxDashCyclesSavingRecovery(const double& dash_power, const d
 {
     const ServerParam& SP = ServerParam::i();
     const double cost = dash_power > 0.0 ? dash_power : -2.0 * dash_power;
-    const double available = stamina - SP.recoverDecThr() * SP.staminaMax() - 1.0 - cost;
+    const double available = stamina - SP.recoverDecThrValue() - 1.0 - cost;
     if (available < 0.0) {
         return 0;
     }

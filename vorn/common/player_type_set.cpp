@@ -2,6 +2,7 @@
 
 #include <vorn/common/player_param.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 

@@ -68,15 +68,15 @@ void StaminaModel::simulateWait(const PlayerType& player_type)
     const double stamina_max = SP.staminaMax();
     const double start = M_stamina;
 
-    if (start <= SP.recoverDecThr() * stamina_max && M_recovery > SP.recoverMin()) {
+    if (start <= SP.recoverDecThrValue() && M_recovery > SP.recoverMin()) {
         M_recovery = std::max(SP.recoverMin(), M_recovery - SP.recoverDec());
     }
 
-    if (start <= SP.effortDecThr() * stamina_max) {
+    if (start <= SP.effortDecThrValue()) {
         if (M_effort > player_type.effortMin()) {
             M_effort = std::max(player_type.effortMin(), M_effort - SP.effortDec());
         }
-    } else if (start >= SP.effortIncThr() * stamina_max) {
+    } else if (start >= SP.effortIncThrValue()) {
         if (M_effort < player_type.effortMax()) {
             M_effort = std::min(player_type.effortMax(), M_effort + SP.effortInc());
         }
@@ -107,10 +107,8 @@ void StaminaModel::simulateDash(const PlayerType& player_type, const double& das
 void StaminaModel::simulateDashes(const PlayerType& player_type, const int n_dash,
                                   const double& dash_power)
 {
-    const double cost = dash_cost(dash_power);
     for (int i = 0; i < n_dash; ++i) {
-        M_stamina = std::max(0.0, M_stamina - cost);
-        simulateWait(player_type);
+        simulateDash(player_type, dash_power);
     }
 }
 
@@ -129,7 +127,7 @@ double StaminaModel::getSafetyDashPower(const PlayerType& player_type,
     const double required = dash_cost(normalized);
     const double threshold = capacityIsEmpty()
         ? -player_type.extraStamina()
-        : SP.recoverDecThr() * SP.staminaMax() + 1.0;
+        : SP.recoverDecThrValue() + 1.0;
     const double available = std::max(0.0, M_stamina - threshold);
     double result = std::min(required, available);
     if (normalized < 0.0) {
