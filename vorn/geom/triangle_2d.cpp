@@ -67,11 +67,6 @@ int Triangle2D::intersection(const Ray2D& ray, Vector2D* sol1, Vector2D* sol2) c
         n, t1, t2, [&ray](const Vector2D& p) { return ray.inRightDir(p, 1.0); }, sol1, sol2);
 }
 
-double Triangle2D::double_signed_area(const Vector2D& a, const Vector2D& b, const Vector2D& c)
-{
-    return (a.x - c.x) * (b.y - c.y) + (b.x - c.x) * (c.y - a.y);
-}
-
 Vector2D Triangle2D::circumcenter(const Vector2D& a, const Vector2D& b, const Vector2D& c)
 {
     const Line2D bisector_ab = Line2D::perpendicular_bisector(a, b);
