@@ -1,8 +1,6 @@
 #include <vorn/geom/rect_2d.h>
 
 #include <vorn/geom/internal/boundary_crossings.h>
-#include <vorn/geom/ray_2d.h>
-#include <vorn/geom/segment_2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,18 +103,12 @@ int Rect2D::intersection(const Line2D& line, Vector2D* sol1, Vector2D* sol2) con
 
 int Rect2D::intersection(const Segment2D& segment, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(segment.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&segment](const Vector2D& p) { return segment.contains(p); }, sol1, sol2);
+    return geom_internal::segment_crossings(*this, segment, sol1, sol2);
 }
 
 int Rect2D::intersection(const Ray2D& ray, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(ray.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&ray](const Vector2D& p) { return ray.inRightDir(p, 1.0); }, sol1, sol2);
+    return geom_internal::ray_crossings(*this, ray, sol1, sol2);
 }
 
 const Rect2D& Rect2D::operator&=(const Rect2D& other)
