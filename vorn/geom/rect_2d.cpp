@@ -9,26 +9,15 @@ namespace vorn {
 
 const Rect2D& Rect2D::setTopLeft(const double x, const double y)
 {
-    const double old_right = right();
-    const double old_bottom = bottom();
-    const double new_left = std::min(old_right, x);
-    const double new_top = std::min(old_bottom, y);
-    M_size.assign(std::fabs(std::max(old_right, x) - new_left),
-                  std::fabs(std::max(old_bottom, y) - new_top));
-    M_top_left.assign(new_left, new_top);
-    return *this;
+    // The horizontal and vertical moves are independent.
+    setLeft(x);
+    return setTop(y);
 }
 
 const Rect2D& Rect2D::setBottomRight(const double x, const double y)
 {
-    const double old_left = left();
-    const double old_top = top();
-    const double new_left = std::min(old_left, x);
-    const double new_top = std::min(old_top, y);
-    M_size.assign(std::fabs(std::max(old_left, x) - new_left),
-                  std::fabs(std::max(old_top, y) - new_top));
-    M_top_left.assign(new_left, new_top);
-    return *this;
+    setRight(x);
+    return setBottom(y);
 }
 
 const Rect2D& Rect2D::setLeft(const double x)
