@@ -25,11 +25,6 @@ const char* source_name()
     return slash ? slash + 1 : __FILE__;
 }
 
-bool has_error_value(const Vector2D& v)
-{
-    return v.x == Vector2D::ERROR_VALUE || v.y == Vector2D::ERROR_VALUE;
-}
-
 // The side test of the location: where pos lies against the corners p0, p1, p2.
 DelaunayTriangulation::ContainedType locate_in_corners(const Vector2D& p0,
                                                        const Vector2D& p1,
@@ -119,10 +114,10 @@ void DelaunayTriangulation::Triangle::updateVoronoiVertex()
 
     M_voronoi_vertex = Line2D::intersection(Line2D::perpendicular_bisector(p0, p1),
                                             Line2D::perpendicular_bisector(p1, p2));
-    if (has_error_value(M_voronoi_vertex)) {
+    if (!M_voronoi_vertex.isValid()) {
         M_voronoi_vertex = Line2D::intersection(Line2D::perpendicular_bisector(p0, p2),
                                                 Line2D::perpendicular_bisector(p1, p2));
-        if (has_error_value(M_voronoi_vertex)) {
+        if (!M_voronoi_vertex.isValid()) {
             std::cerr << "(DelaunayTriangulation::Triangle::updateVoronoiVertex):"
                       << " Could not calculate the vertex candidate point." << std::endl;
         }
@@ -461,7 +456,7 @@ bool DelaunayTriangulation::updateContainedVertex(const Vertex* new_vertex, Tria
         old_edge->removeTriangle(tri);
 
         Triangle* new_tri = createTriangle(old_edge, new_edges[i], new_edges[j]);
-        if (has_error_value(new_tri->circumcenter())) {
+        if (!new_tri->circumcenter().isValid()) {
             std::cerr << source_name() << ':' << __LINE__
                       << " updateContainedVertex() detect illegal vertex\n"
                       << static_cast<const void*>(new_tri) << '\n'
@@ -540,7 +535,7 @@ bool DelaunayTriangulation::updateOnlineVertex(const Vertex* new_vertex, Triangl
         old_edge->removeTriangle(tri);
 
         Triangle* new_tri = createTriangle(old_edge, new_edges[k], tri_edge);
-        if (has_error_value(new_tri->circumcenter())) {
+        if (!new_tri->circumcenter().isValid()) {
             std::cerr << source_name() << ':' << __LINE__
                       << " updateOnlineVertex() detect illegal vertex normal."
                       << "\n  tri=" << new_tri->vertex(0)->pos() << new_tri->vertex(1)->pos()
@@ -581,7 +576,7 @@ bool DelaunayTriangulation::updateOnlineVertex(const Vertex* new_vertex, Triangl
             old_edge->removeTriangle(adjacent);
 
             Triangle* new_tri = createTriangle(old_edge, new_edges[k], adjacent_edge);
-            if (has_error_value(new_tri->circumcenter())) {
+            if (!new_tri->circumcenter().isValid()) {
                 std::cerr << source_name() << ':' << __LINE__
                           << " updateOnlineVertex() detect illegal vertex adjacent"
                           << "\n  tri=" << new_tri->vertex(0)->pos()
@@ -676,7 +671,7 @@ bool DelaunayTriangulation::legalizeEdge(Triangle* new_tri,
     Triangle* flipped[2] = { nullptr, nullptr };
     for (int k = 0; k < 2; ++k) {
         flipped[k] = createTriangle(new_edge, tri_edges[k], adjacent_edges[k]);
-        if (has_error_value(flipped[k]->circumcenter())) {
+        if (!flipped[k]->circumcenter().isValid()) {
             std::cerr << source_name() << ':' << __LINE__
                       << " legalizeEdge() detect illegal vertex \n"
                       << static_cast<const void*>(flipped[k]) << '\n'

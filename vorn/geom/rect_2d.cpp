@@ -1,8 +1,6 @@
 #include <vorn/geom/rect_2d.h>
 
 #include <vorn/geom/internal/boundary_crossings.h>
-#include <vorn/geom/ray_2d.h>
-#include <vorn/geom/segment_2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,26 +9,15 @@ namespace vorn {
 
 const Rect2D& Rect2D::setTopLeft(const double x, const double y)
 {
-    const double old_right = right();
-    const double old_bottom = bottom();
-    const double new_left = std::min(old_right, x);
-    const double new_top = std::min(old_bottom, y);
-    M_size.assign(std::fabs(std::max(old_right, x) - new_left),
-                  std::fabs(std::max(old_bottom, y) - new_top));
-    M_top_left.assign(new_left, new_top);
-    return *this;
+    // The horizontal and vertical moves are independent.
+    setLeft(x);
+    return setTop(y);
 }
 
 const Rect2D& Rect2D::setBottomRight(const double x, const double y)
 {
-    const double old_left = left();
-    const double old_top = top();
-    const double new_left = std::min(old_left, x);
-    const double new_top = std::min(old_top, y);
-    M_size.assign(std::fabs(std::max(old_left, x) - new_left),
-                  std::fabs(std::max(old_top, y) - new_top));
-    M_top_left.assign(new_left, new_top);
-    return *this;
+    setRight(x);
+    return setBottom(y);
 }
 
 const Rect2D& Rect2D::setLeft(const double x)
@@ -105,18 +92,12 @@ int Rect2D::intersection(const Line2D& line, Vector2D* sol1, Vector2D* sol2) con
 
 int Rect2D::intersection(const Segment2D& segment, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(segment.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&segment](const Vector2D& p) { return segment.contains(p); }, sol1, sol2);
+    return geom_internal::segment_crossings(*this, segment, sol1, sol2);
 }
 
 int Rect2D::intersection(const Ray2D& ray, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(ray.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&ray](const Vector2D& p) { return ray.inRightDir(p, 1.0); }, sol1, sol2);
+    return geom_internal::ray_crossings(*this, ray, sol1, sol2);
 }
 
 const Rect2D& Rect2D::operator&=(const Rect2D& other)

@@ -1,19 +1,11 @@
 #include <vorn/geom/segment_2d.h>
 
+#include <vorn/geom/triangle_2d.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace vorn {
-
-namespace {
-
-// Twice the signed area of (p, q, r): positive for a positive turn, 0 when collinear.
-inline double double_signed_area(const Vector2D& p, const Vector2D& q, const Vector2D& r)
-{
-    return (p.x - r.x) * (q.y - r.y) + (q.x - r.x) * (r.y - p.y);
-}
-
-}  // namespace
 
 bool Segment2D::checkIntersectsOnLine(const Vector2D& p) const
 {
@@ -27,7 +19,8 @@ bool Segment2D::checkIntersectsOnLine(const Vector2D& p) const
 
 bool Segment2D::onSegment(const Vector2D& p) const
 {
-    return double_signed_area(M_origin, M_terminal, p) == 0.0 && checkIntersectsOnLine(p);
+    return Triangle2D::double_signed_area(M_origin, M_terminal, p) == 0.0
+           && checkIntersectsOnLine(p);
 }
 
 bool Segment2D::onSegmentWeakly(const Vector2D& p) const
@@ -101,10 +94,10 @@ bool Segment2D::existIntersection(const Line2D& line) const
 
 bool Segment2D::existIntersection(const Segment2D& other) const
 {
-    const double a0 = double_signed_area(M_origin, M_terminal, other.M_origin);
-    const double a1 = double_signed_area(M_origin, M_terminal, other.M_terminal);
-    const double b0 = double_signed_area(other.M_origin, other.M_terminal, M_origin);
-    const double b1 = double_signed_area(other.M_origin, other.M_terminal, M_terminal);
+    const double a0 = Triangle2D::double_signed_area(M_origin, M_terminal, other.M_origin);
+    const double a1 = Triangle2D::double_signed_area(M_origin, M_terminal, other.M_terminal);
+    const double b0 = Triangle2D::double_signed_area(other.M_origin, other.M_terminal, M_origin);
+    const double b1 = Triangle2D::double_signed_area(other.M_origin, other.M_terminal, M_terminal);
 
     if (a0 * a1 < 0.0 && b0 * b1 < 0.0) {
         return true;
@@ -128,11 +121,11 @@ bool Segment2D::existIntersection(const Segment2D& other) const
 
 bool Segment2D::existIntersectionExceptEndpoint(const Segment2D& other) const
 {
-    return double_signed_area(M_origin, M_terminal, other.M_origin)
-                   * double_signed_area(M_origin, M_terminal, other.M_terminal)
+    return Triangle2D::double_signed_area(M_origin, M_terminal, other.M_origin)
+                   * Triangle2D::double_signed_area(M_origin, M_terminal, other.M_terminal)
                < 0.0
-           && double_signed_area(other.M_origin, other.M_terminal, M_origin)
-                      * double_signed_area(other.M_origin, other.M_terminal, M_terminal)
+           && Triangle2D::double_signed_area(other.M_origin, other.M_terminal, M_origin)
+                      * Triangle2D::double_signed_area(other.M_origin, other.M_terminal, M_terminal)
                   < 0.0;
 }
 
@@ -147,7 +140,7 @@ double Segment2D::dist(const Vector2D& p) const
     const double prod = dir.innerProduct(p - M_origin);
     if (0.0 <= prod && prod <= len * len) {
         // the foot lies on the segment: perpendicular distance
-        return std::fabs(double_signed_area(M_origin, M_terminal, p)) / len;
+        return std::fabs(Triangle2D::double_signed_area(M_origin, M_terminal, p)) / len;
     }
     return std::min(M_origin.dist(p), M_terminal.dist(p));
 }

@@ -3,7 +3,6 @@
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/internal/boundary_crossings.h>
 #include <vorn/geom/line_2d.h>
-#include <vorn/geom/ray_2d.h>
 #include <vorn/geom/segment_2d.h>
 
 #include <algorithm>
@@ -53,23 +52,12 @@ int Triangle2D::intersection(const Line2D& line, Vector2D* sol1, Vector2D* sol2)
 
 int Triangle2D::intersection(const Segment2D& segment, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(segment.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&segment](const Vector2D& p) { return segment.contains(p); }, sol1, sol2);
+    return geom_internal::segment_crossings(*this, segment, sol1, sol2);
 }
 
 int Triangle2D::intersection(const Ray2D& ray, Vector2D* sol1, Vector2D* sol2) const
 {
-    Vector2D t1, t2;
-    const int n = intersection(ray.line(), &t1, &t2);
-    return geom_internal::filter_crossings(
-        n, t1, t2, [&ray](const Vector2D& p) { return ray.inRightDir(p, 1.0); }, sol1, sol2);
-}
-
-double Triangle2D::double_signed_area(const Vector2D& a, const Vector2D& b, const Vector2D& c)
-{
-    return (a.x - c.x) * (b.y - c.y) + (b.x - c.x) * (c.y - a.y);
+    return geom_internal::ray_crossings(*this, ray, sol1, sol2);
 }
 
 Vector2D Triangle2D::circumcenter(const Vector2D& a, const Vector2D& b, const Vector2D& c)

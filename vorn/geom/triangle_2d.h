@@ -58,7 +58,10 @@ public:
 
     /// Returns twice the signed area: positive when a, b, c turn in the positive direction,
     /// 0 when collinear.
-    static double double_signed_area(const Vector2D& a, const Vector2D& b, const Vector2D& c);
+    static double double_signed_area(const Vector2D& a, const Vector2D& b, const Vector2D& c)
+    {
+        return (a.x - c.x) * (b.y - c.y) + (b.x - c.x) * (c.y - a.y);
+    }
 
     /// Returns whether the point lies in the triangle a, b, c, boundary included; collinear
     /// corners contain the segment they span.

@@ -2,7 +2,6 @@
 
 #include <vorn/geom/rect_2d.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>

@@ -1,7 +1,8 @@
 #include <vorn/util/game_mode.h>
 
+#include <vorn/util/text_scan.h>
+
 #include <iterator>
-#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -115,50 +116,12 @@ constexpr std::string_view GOAL_RIGHT_PREFIX = "goal_r";
 // The score of a goal word starts one character after its six-character prefix.
 constexpr std::size_t GOAL_SCORE_POS = 7;
 
-bool isCSpace(const char c)
+// Reads the score as strtol does, clamped to the 32-bit range; 0 when the word has no digits
+// there or ends before the score.
+std::int32_t readScore(const std::string& word)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Reads a decimal integer the way strtol does in the "C" locale (blanks skipped, optional sign,
-// stops at the first non-digit, 0 without digits), clamped to the 32-bit range. Never reads
-// past the end of the text.
-std::int32_t readScore(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = (text[i] == '-');
-        ++i;
-    }
-    std::int64_t value = 0;
-    constexpr std::int64_t LIMIT = static_cast<std::int64_t>(INT32_MAX) + 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < LIMIT) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value > INT32_MAX) {
-        return INT32_MAX;
-    }
-    if (value < INT32_MIN) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::string_view scoreText(const std::string& word)
-{
-    if (word.size() <= GOAL_SCORE_POS) {
-        return std::string_view();
-    }
-    return std::string_view(word).substr(GOAL_SCORE_POS);
+    const char* end = nullptr;
+    return scan::readInt(scan::advance(word.c_str(), GOAL_SCORE_POS), &end);
 }
 
 bool startsWith(const std::string& word, std::string_view prefix)
@@ -186,11 +149,11 @@ std::pair<GameMode::Type, SideID> GameMode::parse(const std::string& mode_str)
     }
 
     if (startsWith(mode_str, GOAL_LEFT_PREFIX)) {
-        M_score_left = readScore(scoreText(mode_str));
+        M_score_left = readScore(mode_str);
         return std::make_pair(AfterGoal_, LEFT);
     }
     if (startsWith(mode_str, GOAL_RIGHT_PREFIX)) {
-        M_score_right = readScore(scoreText(mode_str));
+        M_score_right = readScore(mode_str);
         return std::make_pair(AfterGoal_, RIGHT);
     }
     return std::make_pair(MODE_MAX, NEUTRAL);

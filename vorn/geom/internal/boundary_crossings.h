@@ -3,6 +3,8 @@
 
 // Helpers shared by the areas' boundary-crossing queries. Not part of the public interface.
 
+#include <vorn/geom/ray_2d.h>
+#include <vorn/geom/segment_2d.h>
 #include <vorn/geom/vector_2d.h>
 
 #include <cmath>
@@ -74,6 +76,29 @@ int filter_crossings(int n, Vector2D t1, Vector2D t2, Keep keep, Vector2D* sol1,
         *sol2 = t2;
     }
     return n;
+}
+
+/// Returns the number (0..2) of the area's crossings with the segment's line that lie in the
+/// segment's bounding box (Segment2D::contains); null outputs are skipped.
+template <typename Area>
+int segment_crossings(const Area& area, const Segment2D& segment, Vector2D* sol1,
+                      Vector2D* sol2)
+{
+    Vector2D t1, t2;
+    const int n = area.intersection(segment.line(), &t1, &t2);
+    return filter_crossings(
+        n, t1, t2, [&segment](const Vector2D& p) { return segment.contains(p); }, sol1, sol2);
+}
+
+/// Returns the number (0..2) of the area's crossings with the ray's line that lie within
+/// 1 degree of the ray's direction; null outputs are skipped.
+template <typename Area>
+int ray_crossings(const Area& area, const Ray2D& ray, Vector2D* sol1, Vector2D* sol2)
+{
+    Vector2D t1, t2;
+    const int n = area.intersection(ray.line(), &t1, &t2);
+    return filter_crossings(
+        n, t1, t2, [&ray](const Vector2D& p) { return ray.inRightDir(p, 1.0); }, sol1, sol2);
 }
 
 }  // namespace geom_internal
