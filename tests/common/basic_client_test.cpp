@@ -100,6 +100,18 @@ int connect_and_hello(BasicClient& client, const LoopbackPeer& server)
     return server.receive(&first) ? first.port : 0;
 }
 
+// Connects a client to server and lets the server's port answer the init, so that the
+// server's datagrams are heard from then on; returns the client's port.
+int connect_and_join(BasicClient& client, const LoopbackPeer& server)
+{
+    const int client_port = connect_and_hello(client, server);
+    if (client_port == 0 || !server.sendTo(client_port, with_nul("(init l 1 before_kick_off)"))
+        || recv_within(client) <= 0) {
+        return 0;
+    }
+    return client_port;
+}
+
 }  // namespace
 
 TEST(BasicClient, SendsTheTerminatorAndReadsTextUpToIt)
@@ -149,11 +161,12 @@ TEST(BasicClient, PortComesOnlyFromTheServersInitOrReconnectReply)
 
         // A stranger's init reply is never read, and takes no port.
         ASSERT_TRUE(stranger.sendTo(client_port, with_nul("(init r 9 play_on)")));
-        // The server's host may speak from another port before the reply, but that moves
-        // nothing.
+        // Another port of the server's host is not heard before the reply either; the
+        // server's error reply comes from the port the init went to and moves nothing.
         ASSERT_TRUE(same_host.sendTo(client_port, with_nul("(error unknown_command)")));
+        ASSERT_TRUE(server.sendTo(client_port, with_nul("(error illegal_command_form)")));
         ASSERT_GT(recv_within(client), 0);
-        EXPECT_STREQ(client.message(), "(error unknown_command)");
+        EXPECT_STREQ(client.message(), "(error illegal_command_form)");
         client.sendMessage("(turn 1)");
         LoopbackPeer::Datagram got;
         ASSERT_TRUE(server.receive(&got));
@@ -185,11 +198,50 @@ TEST(BasicClient, PortComesOnlyFromTheServersInitOrReconnectReply)
     }
 }
 
+TEST(BasicClient, BeforeTheInitReplyOnlyTheReplyOrTheServersErrorIsRead)
+{
+    LoopbackPeer server;
+    LoopbackPeer player_port;
+    LoopbackPeer same_host;
+    BasicClient client;
+    const int client_port = connect_and_hello(client, server);
+    ASSERT_NE(client_port, 0);
+
+    testing::internal::CaptureStderr();
+    // A stray referee call from another local port would end the player; nothing but the
+    // reply to the init is read from there, and nothing but an error from the server's port.
+    ASSERT_TRUE(same_host.sendTo(client_port, with_nul("(hear 0 referee time_over)")));
+    ASSERT_TRUE(same_host.sendTo(client_port, with_nul("(error unknown_command)")));
+    ASSERT_TRUE(server.sendTo(client_port, with_nul("(hear 0 referee time_over)")));
+    ASSERT_TRUE(same_host.sendTo(client_port, with_nul("(sense_body 0)")));
+    EXPECT_EQ(recv_within(client, 100), 0);
+    EXPECT_STREQ(client.message(), "");
+
+    ASSERT_TRUE(server.sendTo(client_port, with_nul("(error no_more_team_or_player_or_goalie)")));
+    ASSERT_GT(recv_within(client), 0);
+    EXPECT_STREQ(client.message(), "(error no_more_team_or_player_or_goalie)");
+    client.sendMessage("(init NORVEL_base (version 15))");
+    LoopbackPeer::Datagram got;
+    ASSERT_TRUE(server.receive(&got));
+
+    ASSERT_TRUE(player_port.sendTo(client_port, with_nul("(init r 2 before_kick_off)")));
+    ASSERT_GT(recv_within(client), 0);
+    EXPECT_STREQ(client.message(), "(init r 2 before_kick_off)");
+    ASSERT_TRUE(player_port.sendTo(client_port, with_nul("(sense_body 0)")));
+    ASSERT_GT(recv_within(client), 0);
+    EXPECT_STREQ(client.message(), "(sense_body 0)");
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    // One line for all the strays, naming the first.
+    EXPECT_EQ(vorn_test::line_count(err), 1u) << err;
+    EXPECT_NE(err.find(":" + std::to_string(same_host.port()) + "]"), std::string::npos) << err;
+}
+
 TEST(BasicClient, FullDatagramFitsAndLongerOneIsDropped)
 {
     LoopbackPeer server;
     BasicClient client;
-    const int client_port = connect_and_hello(client, server);
+    const int client_port = connect_and_join(client, server);
     ASSERT_NE(client_port, 0);
 
     testing::internal::CaptureStderr();
@@ -200,6 +252,45 @@ TEST(BasicClient, FullDatagramFitsAndLongerOneIsDropped)
     EXPECT_EQ(std::string(client.message()), std::string(BasicClient::MAX_MESG, 'b'));
     EXPECT_EQ(vorn_test::line_count(err), 1u) << err;
     EXPECT_NE(err.find("8193"), std::string::npos) << err;
+}
+
+TEST(BasicClient, FloodOfLongDatagramsIsReportedOnceAndCountedAtTheEnd)
+{
+    LoopbackPeer server;
+    BasicClient client;
+    ScriptedAgent agent;
+    int client_port = 0;
+    agent.on_start = [&] {
+        client_port = connect_and_join(client, server);
+        return client_port != 0;
+    };
+    agent.on_message = [&] {
+        while (client.recvMessage() > 0) {
+            agent.events.push_back(client.message());
+        }
+    };
+    agent.on_timeout = [&](int count, int) {
+        if (count == 1 && agent.events.size() == 2) {
+            for (int i = 0; i < 5; ++i) {
+                server.sendTo(client_port, std::string(BasicClient::MAX_MESG + 1 + i, 'a'));
+            }
+            server.sendTo(client_port, with_nul("(sense_body 1)"));
+        } else if (count == 2) {
+            client.setServerAlive(false);
+        }
+    };
+
+    testing::internal::CaptureStderr();
+    client.run(&agent);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(agent.events,
+              (std::vector<std::string>{"start", "timeout 1 10", "message", "(sense_body 1)",
+                                        "timeout 1 10", "timeout 2 20", "exit"}));
+    // The first one is reported as it comes; the count follows when the run ends.
+    ASSERT_EQ(vorn_test::line_count(err), 2u) << err;
+    EXPECT_NE(err.find("8193"), std::string::npos) << err;
+    const std::string last = err.substr(err.find('\n') + 1);
+    EXPECT_NE(last.find(" 5 "), std::string::npos) << err;
 }
 
 TEST(BasicClient, RefusedIntervalsAreReported)
@@ -256,7 +347,13 @@ TEST(BasicClient, TimeoutsAreCountedAndAMessageResetsThem)
             if (server.receive(&got)) {
                 client_port = got.port;
             }
-            return client_port != 0;
+            // The reply to the init opens the way for the server's other messages.
+            if (client_port == 0
+                || !server.sendTo(client_port, with_nul("(init l 1 before_kick_off)"))
+                || recv_within(client) <= 0) {
+                return false;
+            }
+            return true;
         };
         int rounds = 0;
         agent.on_timeout = [&](int count, int) {
@@ -405,7 +502,7 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
 {
     LoopbackPeer server;
     BasicClient client;
-    const int client_port = connect_and_hello(client, server);
+    const int client_port = connect_and_join(client, server);
     ASSERT_NE(client_port, 0);
     const vorn_test::TempFile log;
     const std::string& log_path = log.path();
@@ -457,8 +554,35 @@ TEST(BasicClient, CompressedMessagesBothWaysAndACorruptOneIsDropped)
     client.printOfflineThink();
     // The log holds texts only: no NUL bytes, nothing of the corrupt datagram.
     EXPECT_EQ(vorn_test::file_text(log_path),
+              "(init l 1 before_kick_off)\n"
               "(sense_body 3 (view_mode high normal))\n(see 3 ((b) 10 0))\n"
               "(hear 3 referee play_on)\n(think)\n");
+}
+
+TEST(BasicClient, CompressedDatagramThatInflatesTooFarIsDropped)
+{
+    LoopbackPeer server;
+    BasicClient client;
+    const int client_port = connect_and_join(client, server);
+    ASSERT_NE(client_port, 0);
+    client.setCompressionLevel(6);
+    vorn::GZCompressor server_deflate(9);
+
+    // 200 KiB of text in a few hundred bytes: no server message is that long.
+    const std::string bomb = with_nul("(see 1 " + std::string(200 * 1024, ' ') + ")");
+    const std::string good = with_nul("(sense_body 4)");
+    std::string z_bomb, z_good;
+    server_deflate.compress(bomb.data(), static_cast<int>(bomb.size()), z_bomb);
+    server_deflate.compress(good.data(), static_cast<int>(good.size()), z_good);
+    ASSERT_LT(z_bomb.size(), static_cast<std::size_t>(BasicClient::MAX_MESG));
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(server.sendTo(client_port, z_bomb));
+    ASSERT_TRUE(server.sendTo(client_port, z_good));
+    EXPECT_EQ(recv_within(client), static_cast<int>(z_good.size()));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(client.message()).substr(0, 40), "(sense_body 4)");
+    EXPECT_EQ(vorn_test::line_count(err), 1u) << err;
 }
 
 TEST(BasicClient, OfflineLogIsWrittenAndReplayed)

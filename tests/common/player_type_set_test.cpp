@@ -187,6 +187,32 @@ TEST_F(PlayerTypeSetTest, StandInPrefersSpeedThenFewerCyclesThenSmallerId)
     }
 }
 
+TEST_F(PlayerTypeSetTest, NoPlayerTypesStillKeepsTheDefaultType)
+{
+    for (const int count : {0, -3}) {
+        SCOPED_TRACE(count);
+        setPlayerTypes(count);
+        std::string errors;
+        {
+            StreamCapture capture(std::cerr);
+            PlayerTypeSet set;
+            ASSERT_EQ(set.playerTypeMap().size(), 1u);
+            ASSERT_NE(set.get(vorn::Hetero_Default), nullptr);
+            EXPECT_EQ(set.get(vorn::Hetero_Default)->id(), 0);
+            EXPECT_EQ(set.get(vorn::Hetero_Unknown)->id(), 0);
+            errors = capture.text();
+        }
+        EXPECT_EQ(errors, "");
+
+        // Nothing beyond the default type finds room.
+        PlayerTypeSet set;
+        StreamCapture capture(std::cerr);
+        set.insert(type("(player_type (id 1)(player_decay 0.5))"));
+        EXPECT_EQ(capture.text(), "# of player type over flow\n");
+        EXPECT_EQ(set.playerTypeMap().size(), 1u);
+    }
+}
+
 TEST_F(PlayerTypeSetTest, ResetRebuildsTheDefaultTypeInPlace)
 {
     setPlayerTypes(2);

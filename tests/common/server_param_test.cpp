@@ -228,22 +228,24 @@ TEST_F(ServerParamTest, RecordedVersion14MessageParsesCleanly)
     EXPECT_DOUBLE_EQ(p.defaultKickableArea(), 1.085);
 }
 
-TEST_F(ServerParamTest, RecordedVersion15MessageParsesCleanly)
+TEST_F(ServerParamTest, RecordedVersion15MessageReportsOnlyItsNewName)
 {
-    // Protocol 15 adds red_card_probability; every name is known and stored.
+    // Protocol 15 adds red_card_probability, which this player does not know: one error
+    // line for it, every other name is known and stored.
     const std::string msg = server_param_line("server-capture-v15.txt");
     std::string errors;
     EXPECT_TRUE(parseCaptured(msg, 15.0, &errors));
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors,
+              "***ERROR*** RCSSParamParser. unknown parameter name or invalid value."
+              " name=[red_card_probability] value=[0]\n");
 
     const std::string text = sp().toStr();
     for (const std::string& name : pair_names(msg)) {
-        EXPECT_NE(text.find("(" + name + " "), std::string::npos) << name;
+        if (name != "red_card_probability") {
+            EXPECT_NE(text.find("(" + name + " "), std::string::npos) << name;
+        }
     }
-
-    EXPECT_TRUE(parseCaptured("(server_param (red_card_probability 0.25))", 15.0, &errors));
-    EXPECT_EQ(errors, "");
-    EXPECT_DOUBLE_EQ(ServerParam::i().redCardProbability(), 0.25);
+    EXPECT_EQ(text.find("red_card"), std::string::npos);
 
     const ServerParam& p = ServerParam::i();
     EXPECT_EQ(p.halfTime(), 50);
@@ -269,6 +271,15 @@ TEST_F(ServerParamTest, NamedFormEdgeCases)
               "***ERROR*** RCSSParamParser. unknown parameter name or invalid value."
               " name=[no_such_param] value=[3]\n");
     EXPECT_DOUBLE_EQ(sp().ballDecay(), 0.9);
+
+    // red_card_probability belongs to a later protocol: an unknown name like any other.
+    EXPECT_TRUE(parseCaptured("(server_param (red_card_probability 0.25)(goal_width 20))",
+                              14.0, &errors));
+    EXPECT_EQ(errors,
+              "***ERROR*** RCSSParamParser. unknown parameter name or invalid value."
+              " name=[red_card_probability] value=[0.25]\n");
+    EXPECT_DOUBLE_EQ(sp().goalWidth(), 20.0);
+    EXPECT_EQ(sp().toStr().find("red_card"), std::string::npos);
 
     // No pair at all, or no message: false, nothing changes.
     EXPECT_FALSE(parseCaptured("(server_param)", 8.0, &errors));
@@ -391,7 +402,7 @@ TEST_F(ServerParamTest, TextFormStartsAndEndsAsExpected)
     // Unregistered and derived fields do not appear.
     EXPECT_EQ(text.find("lcm_step"), std::string::npos);
     EXPECT_EQ(text.find("kickable_area"), std::string::npos);
-    EXPECT_EQ(pair_names(text).size(), 195u);
+    EXPECT_EQ(pair_names(text).size(), 194u);
 }
 
 TEST_F(ServerParamTest, TextFormRoundTrips)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -355,4 +357,154 @@ TEST(Triangulation, AddPointsReturnsHowManyItAppended)
     EXPECT_EQ(t.points()[0], Vector2D(9, 9));
     EXPECT_EQ(t.points()[1], kRhombus[0]);
     EXPECT_EQ(t.points()[4], kRhombus[3]);
+}
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Fourteen points in general position: a 5 x 3 grid without its centre, each moved a little.
+std::vector<Vector2D> finite_points()
+{
+    std::vector<Vector2D> p;
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (i == 2 && j == 1) {
+                continue;
+            }
+            p.emplace_back(-40.0 + 20.0 * i + 0.37 * j + 0.11 * i * i,
+                           -30.0 + 30.0 * j + 0.23 * i - 0.05 * j * j);
+        }
+    }
+    return p;
+}
+
+std::set<std::set<std::size_t>> triangle_sets(const Triangulation& t,
+                                              const std::vector<std::size_t>& to_index)
+{
+    std::set<std::set<std::size_t>> result;
+    for (const Triangulation::Triangle& tri : t.triangles()) {
+        result.insert({ to_index[tri.v0_], to_index[tri.v1_], to_index[tri.v2_] });
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(Triangulation, NonFinitePointIsRefused)
+{
+    const Vector2D bad[] = {
+        Vector2D(23.5, kInf), Vector2D(-48.1, kInf), Vector2D(-kInf, 0.0),
+        Vector2D(0.0, -kInf), Vector2D(kNaN, 1.0),   Vector2D(1.0, kNaN),
+    };
+    for (const Vector2D& p : bad) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        Triangulation t;
+        t.addPoint(Vector2D(0.0, 0.0));
+        std::string errors;
+        {
+            vorn_test::StreamCapture err(std::cerr);
+            EXPECT_FALSE(t.addPoint(p));
+            errors = err.text();
+        }
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("***ERROR***"), std::string::npos) << errors;
+        // The point keeps its index, so the indices of later points stay the caller's.
+        EXPECT_TRUE(t.addPoint(Vector2D(1.0, 0.0)));
+        ASSERT_EQ(t.points().size(), 3u);
+        EXPECT_EQ(t.points()[2], Vector2D(1.0, 0.0));
+    }
+}
+
+TEST(Triangulation, RefusedPointsTakeNoPartInTheResult)
+{
+    // Nineteen points, five of them at (23.5, +inf): the triangulation is that of the other
+    // fourteen, under their own indices.
+    const std::vector<Vector2D> finite = finite_points();
+    const std::set<std::size_t> refused = { 3, 7, 10, 15, 18 };
+    Triangulation t;
+    std::vector<std::size_t> to_finite;  // index in t -> index in finite
+    {
+        vorn_test::StreamCapture err(std::cerr);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < 19; ++i) {
+            if (refused.count(i) != 0) {
+                ASSERT_FALSE(t.addPoint(Vector2D(23.5, kInf))) << i;
+                to_finite.push_back(finite.size());
+            } else {
+                ASSERT_TRUE(t.addPoint(finite[next])) << i;
+                to_finite.push_back(next++);
+            }
+        }
+    }
+    t.compute();
+
+    Triangulation reference;
+    reference.addPoints(finite);
+    reference.compute();
+    std::vector<std::size_t> same(finite.size());
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        same[i] = i;
+    }
+
+    ASSERT_FALSE(t.triangles().empty());
+    for (const Triangulation::Triangle& tri : t.triangles()) {
+        for (const std::size_t v : { tri.v0_, tri.v1_, tri.v2_ }) {
+            EXPECT_EQ(refused.count(v), 0u) << v;
+        }
+    }
+    for (const IndexPair& e : t.edges()) {
+        EXPECT_EQ(refused.count(e.first) + refused.count(e.second), 0u);
+    }
+    EXPECT_EQ(triangle_sets(t, to_finite), triangle_sets(reference, same));
+    EXPECT_EQ(t.edges().size(), reference.edges().size());
+
+    // Location and the nearest point never answer a refused point.
+    const Triangulation::Triangle* found = t.findTriangleContains(Vector2D(23.0, 29.0));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(refused.count(found->v0_) + refused.count(found->v1_) + refused.count(found->v2_),
+              0u);
+    const int nearest = t.findNearestPoint(Vector2D(23.5, 1000.0));
+    ASSERT_GE(nearest, 0);
+    EXPECT_EQ(refused.count(static_cast<std::size_t>(nearest)), 0u);
+}
+
+TEST(Triangulation, ConstraintToARefusedPointIsRefused)
+{
+    Triangulation t;
+    t.addPoints({ Vector2D(-52.5, -34.0), Vector2D(-52.5, 34.0), Vector2D(0.0, 0.0),
+                  Vector2D(-30.0, 10.0) });
+    {
+        vorn_test::StreamCapture err(std::cerr);
+        ASSERT_FALSE(t.addPoint(Vector2D(-48.1, kInf)));
+    }
+    t.addPoint(Vector2D(-40.0, -20.0));
+
+    EXPECT_FALSE(t.addConstraint(3, 4));
+    EXPECT_FALSE(t.addConstraint(4, 0));
+    EXPECT_TRUE(t.addConstraint(3, 5));
+    EXPECT_EQ(t.constraints(), (Triangulation::SegmentSet{ { 3, 5 } }));
+
+    t.compute();
+    EXPECT_FALSE(t.triangles().empty());
+    EXPECT_NE(std::find(t.edges().begin(), t.edges().end(), IndexPair(3, 5)), t.edges().end());
+    for (const IndexPair& e : t.edges()) {
+        EXPECT_NE(e.first, 4u);
+        EXPECT_NE(e.second, 4u);
+    }
+}
+
+TEST(Triangulation, TwoUsablePointsLeaveNoResults)
+{
+    Triangulation t;
+    t.addPoint(Vector2D(0.0, 0.0));
+    t.addPoint(Vector2D(1.0, 0.0));
+    {
+        vorn_test::StreamCapture err(std::cerr);
+        ASSERT_FALSE(t.addPoint(Vector2D(kNaN, kNaN)));
+    }
+    t.compute();
+    EXPECT_TRUE(t.triangles().empty());
+    EXPECT_TRUE(t.edges().empty());
 }

@@ -128,3 +128,50 @@ TEST(GZCompressor, NegativeSizeIsRefused)
     EXPECT_EQ(decompressor.decompress("abc", -1, out), Z_STREAM_ERROR);
     EXPECT_EQ(out, "");
 }
+
+TEST(GZDecompressor, OutputBeyondTheLimitIsRefusedAndTheBufferShrinksBack)
+{
+    const std::string msg = server_messages().at(3);
+    std::string good;
+    vorn::GZCompressor(6).compress(msg.data(), static_cast<int>(msg.size()), good);
+
+    // Highly repetitive texts: a few hundred bytes that inflate past the limit or up to it.
+    const std::size_t limit = vorn::GZDecompressor::MAX_OUTPUT;
+    ASSERT_EQ(limit, 65536u);
+    const struct {
+        std::size_t size;
+        bool accepted;
+    } cases[] = {
+        {8u << 20, false},  // 8 MiB
+        {limit + 1, false},
+        {limit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string big(c.size, 'a');
+        std::string z;
+        vorn::GZCompressor(9).compress(big.data(), static_cast<int>(big.size()), z);
+        ASSERT_LT(z.size(), 8192u);
+
+        vorn::GZDecompressor decompressor;
+        std::string text;
+        decompressor.decompress(good.data(), static_cast<int>(good.size()), text);
+        ASSERT_EQ(text, msg);
+        const std::size_t held = decompressor.bufferCapacity();
+
+        text = "left over";
+        const int status = decompressor.decompress(z.data(), static_cast<int>(z.size()), text);
+        EXPECT_EQ(vorn::GZDecompressor::isClean(status), c.accepted) << status;
+        if (c.accepted) {
+            EXPECT_TRUE(text == big) << text.size();
+        } else {
+            EXPECT_EQ(text.size(), 0u);
+            EXPECT_LE(decompressor.bufferCapacity(), held);
+        }
+        EXPECT_LE(decompressor.bufferCapacity(), 2 * limit);
+
+        // The next message comes through as ever.
+        decompressor.decompress(good.data(), static_cast<int>(good.size()), text);
+        EXPECT_EQ(text, msg);
+    }
+}

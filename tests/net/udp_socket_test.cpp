@@ -144,6 +144,30 @@ TEST(UDPSocket, DatagramLongerThanTheBufferIsDropped)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+TEST(UDPSocket, FloodOfLongDatagramsIsReportedOnceAndCounted)
+{
+    LoopbackPeer server;
+    vorn::UDPSocket sock("127.0.0.1", server.port());
+    ASSERT_NE(sock.fd(), -1);
+    const int my_port = local_port(sock.fd());
+    EXPECT_EQ(sock.longDatagramDrops(), 0);
+
+    char buf[8];
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3; ++round) {
+        // Each receive call meets over-long datagrams first.
+        ASSERT_TRUE(server.sendTo(my_port, std::string(9 + round, 'x')));
+        ASSERT_TRUE(server.sendTo(my_port, std::string(100, 'y')));
+        ASSERT_TRUE(server.sendTo(my_port, "fits"));
+        wait_readable(sock.fd());
+        ASSERT_EQ(sock.receive(buf, sizeof(buf)), 4);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("9 bytes"), std::string::npos) << err;
+    EXPECT_EQ(sock.longDatagramDrops(), 6);
+}
+
 TEST(UDPSocket, UnresolvableHostLeavesAClosedSocket)
 {
     // A label longer than 63 characters fails inside the resolver without a network query.

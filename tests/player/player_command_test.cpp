@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -280,6 +281,46 @@ TEST(PlayerCommand, RefusedSayLeavesTheRestOfTheCycleIntact)
     PlayerTurnNeckCommand(-20.0).toStr(os);
     EXPECT_EQ(os.str(), "(turn 10)(turn_neck -20)");
     EXPECT_EQ(vorn_test::line_count(err.text()), 1u);
+}
+
+TEST(PlayerCommand, NumberThatIsNotFiniteRefusesTheCommand)
+{
+    SynchSeeGuard guard(false);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::shared_ptr<PlayerCommand> commands[] = {
+        std::make_shared<PlayerInitCommand>("T", nan),
+        std::make_shared<PlayerInitCommand>("T", inf, true),
+        std::make_shared<PlayerMoveCommand>(nan, 0.0),
+        std::make_shared<PlayerMoveCommand>(-10.0, -inf),
+        std::make_shared<PlayerDashCommand>(nan, nan),
+        std::make_shared<PlayerDashCommand>(nan, 0.0),
+        std::make_shared<PlayerDashCommand>(100.0, inf),
+        std::make_shared<PlayerTurnCommand>(nan),
+        std::make_shared<PlayerKickCommand>(inf, 0.0),
+        std::make_shared<PlayerKickCommand>(100.0, nan),
+        std::make_shared<PlayerCatchCommand>(-inf),
+        std::make_shared<PlayerTackleCommand>(nan, true),
+        std::make_shared<PlayerTurnNeckCommand>(inf),
+        std::make_shared<PlayerPointtoCommand>(nan, 0.0),
+        std::make_shared<PlayerPointtoCommand>(5.0, -inf),
+    };
+    for (const auto& command : commands) {
+        StreamCapture err(std::cerr);
+        EXPECT_EQ(text(*command), "") << command->name();
+        EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << err.text();
+        EXPECT_EQ(err.text().rfind("***ERROR***", 0), 0u) << err.text();
+    }
+
+    // The other commands of the cycle still go out.
+    StreamCapture err(std::cerr);
+    std::ostringstream os;
+    PlayerDashCommand(nan, 0.0).toStr(os);
+    PlayerTurnNeckCommand(30.0).toStr(os);
+    PlayerPointtoCommand(nan, nan).toStr(os);
+    PlayerPointtoCommand().toStr(os);
+    EXPECT_EQ(os.str(), "(turn_neck 30)(pointto off)");
+    EXPECT_EQ(vorn_test::line_count(err.text()), 2u);
 }
 
 TEST(PlayerCommand, TeamNameThatWouldBreakTheMessageIsRefused)

@@ -65,6 +65,25 @@ TEST(SoccerMath, InertiaDistances)
     EXPECT_DOUBLE_EQ(vorn::inertia_final_distance(2.0, 1.0), 2.0);
 }
 
+TEST(SoccerMath, FinalDistanceDividesForADecayNextToOne)
+{
+    // Only a decay of exactly 1 leaves the speed undivided; just below or above it, the
+    // distance is the speed over 1 - decay.
+    const struct {
+        double decay;
+        double expected;
+    } cases[] = {
+        {0.9999995, 2.0e6},
+        {1.0 - 1.0e-7, 1.0e7},
+        {1.0000005, -2.0e6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(vorn::inertia_final_distance(1.0, c.decay), c.expected,
+                    std::fabs(c.expected) * 1.0e-9)
+            << c.decay;
+    }
+}
+
 TEST(SoccerMath, InertiaVectors)
 {
     const Vector2D pos(1.0, -1.0);
@@ -90,6 +109,30 @@ TEST(SoccerMath, Unquantisation)
     EXPECT_NEAR(vorn::unquantize_max(10.0, 0.1), 10.48557, kHandTol);
     EXPECT_NEAR(vorn::unquantize_error(10.0, 0.1), 0.99783, kHandTol);
     EXPECT_NEAR(vorn::unquantize_error(1.0, 0.1), 0.19056, kHandTol);
+}
+
+TEST(SoccerMath, UnquantisationOfADistanceBelowFiveCentimetres)
+{
+    // The server reports 0.0 for an object within about 5 cm: the lower bound is 0 and the
+    // error is the upper bound, exp((rint(log(0.05) / q) + 0.5) q).
+    const struct {
+        double dist;
+        double qstep;
+        double max;
+    } cases[] = {
+        {0.0, 0.1, std::exp(-29.5 * 0.1)},
+        {0.04, 0.1, std::exp(-29.5 * 0.1)},
+        {0.05, 0.1, std::exp(-29.5 * 0.1)},  // rint(0.5) is 0
+        {0.0, 0.01, std::exp(-299.5 * 0.01)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dist);
+        EXPECT_EQ(vorn::unquantize_min(c.dist, c.qstep), 0.0);
+        EXPECT_NEAR(vorn::unquantize_max(c.dist, c.qstep), c.max, 1.0e-9);
+        EXPECT_NEAR(vorn::unquantize_error(c.dist, c.qstep), c.max, 1.0e-9);
+    }
+    // From 0.1 on the lower bound is the formula's: exp(-30.5 x 0.1) - 1e-10.
+    EXPECT_NEAR(vorn::unquantize_min(0.1, 0.1), std::exp(-3.05) - 1.0e-10, 1.0e-12);
 }
 
 TEST(SoccerMath, Wind)

@@ -7,6 +7,7 @@
 
 #include <sys/select.h>
 #include <sys/time.h>
+#include <zlib.h>
 
 #include <cassert>
 #include <cerrno>
@@ -18,7 +19,8 @@ namespace vorn {
 
 namespace {
 
-// Corrupt compressed datagrams dropped in one recvMessage() call before it gives up for now.
+// Datagrams dropped in one recvMessage() call (corrupt, or not the expected reply) before it
+// gives up for now.
 constexpr int MAX_DROPS_PER_RECEIVE = 64;
 
 bool starts_with(const std::string& text, const char* head)
@@ -72,6 +74,7 @@ void BasicClient::run(SoccerAgent* agent)
         runOffline(agent);
     } else {
         runOnline(agent);
+        reportLongDatagrams();
     }
 
     agent->handleExit();
@@ -119,6 +122,16 @@ void BasicClient::runOnline(SoccerAgent* agent)
             waited_msec = 0;
             timeout_count = 0;
         }
+    }
+}
+
+void BasicClient::reportLongDatagrams() const
+{
+    const long drops = (M_socket ? M_socket->longDatagramDrops() : 0);
+    if (drops > 0) {
+        std::cerr << "***WARNING*** BasicClient: " << drops << " datagram"
+                  << (drops == 1 ? "" : "s") << " longer than " << MAX_MESG
+                  << " bytes dropped in this run." << std::endl;
     }
 }
 
@@ -225,6 +238,12 @@ int BasicClient::recvMessage()
 
         if (M_compression_level > 0 && M_decompressor) {
             const int status = M_decompressor->decompress(M_message, n, M_decompression_message);
+            if (status == Z_MEM_ERROR) {
+                std::cerr << "***WARNING*** BasicClient: dropped a message of " << n
+                          << " bytes that does not inflate within "
+                          << GZDecompressor::MAX_OUTPUT << " bytes." << std::endl;
+                continue;
+            }
             if (!GZDecompressor::isClean(status)) {
                 std::cerr << "***WARNING*** BasicClient: dropped a message of " << n
                           << " bytes that did not decompress. zlib status " << status << std::endl;
@@ -240,11 +259,19 @@ int BasicClient::recvMessage()
             M_decompression_message.assign(M_message);
         }
 
-        // The server answers init and reconnect from the port that serves this player.
-        if (!M_socket->isDestPortFixed()
-            && (starts_with(M_decompression_message, "(init ")
-                || starts_with(M_decompression_message, "(reconnect "))) {
-            M_socket->adoptSenderPort();
+        // The server answers init and reconnect from the port that serves this player, and
+        // refuses them from the port they went to. Until that answer, nothing else is read:
+        // a stray message from another local port could end or mislead the player.
+        if (!M_socket->isDestPortFixed()) {
+            if (starts_with(M_decompression_message, "(init ")
+                || starts_with(M_decompression_message, "(reconnect ")) {
+                M_socket->adoptSenderPort();
+            } else if (!starts_with(M_decompression_message, "(error ")
+                       || M_socket->lastSenderPort() != M_socket->destPort()) {
+                M_socket->rejectLastDatagram();
+                M_decompression_message.clear();
+                continue;
+            }
         }
 
         if (M_offline_out.is_open()) {

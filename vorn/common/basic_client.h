@@ -84,8 +84,10 @@ public:
     int sendMessage(const char* msg);
 
     /// Reads the next message into message(). Online: the bytes of the datagram, 0 when
-    /// nothing waits, -1 on error; datagrams that are foreign, cut or do not inflate are
-    /// dropped. Offline: the length of the next non-empty log line, 0 at the end of the log
+    /// nothing waits, -1 on error; datagrams that are foreign, cut or do not inflate (within
+    /// 64 KiB) are dropped, and so, until the reply to init or reconnect fixes the server's
+    /// port, is everything but that reply and an "(error " from the port the command went
+    /// to. Offline: the length of the next non-empty log line, 0 at the end of the log
     /// (which also marks the server not alive).
     int recvMessage();
 
@@ -100,7 +102,8 @@ public:
     void printOfflineThink();
 
     /// Runs the agent until the server is not alive or an exit signal arrives, then calls
-    /// its handleExit once (also when the start failed).
+    /// its handleExit once (also when the start failed). Online, the number of over-long
+    /// datagrams dropped is reported before that, when there were any.
     void run(SoccerAgent* agent);
 
     /// Signal handler: only records sig, so the loop ends normally. Async-signal-safe.
@@ -115,6 +118,7 @@ public:
 private:
     void runOnline(SoccerAgent* agent);
     void runOffline(SoccerAgent* agent);
+    void reportLongDatagrams() const;
     int readOfflineMessage();
 };
 

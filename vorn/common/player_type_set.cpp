@@ -41,8 +41,9 @@ void PlayerTypeSet::insert(const PlayerType& param)
         return;
     }
 
+    // A server offering no types still has the default one.
     const std::size_t player_types
-        = static_cast<std::size_t>(std::max(0, PlayerParam::i().playerTypes()));
+        = static_cast<std::size_t>(std::max(1, PlayerParam::i().playerTypes()));
     if (M_player_type_map.size() >= player_types) {
         std::cerr << "# of player type over flow" << std::endl;
         return;

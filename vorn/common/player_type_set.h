@@ -32,8 +32,8 @@ public:
     const PlayerType* get(const int id) const;
 
     /// Adds a received type unless its id is already held; refuses (one error line each) a
-    /// negative id and any type once player_types entries are held. The stand-in is chosen
-    /// when the set becomes complete.
+    /// negative id and any type once player_types entries (at least one, for the default
+    /// type) are held. The stand-in is chosen when the set becomes complete.
     void insert(const PlayerType& param);
 
     /// Rebuilds the default type from the current server parameters, in place when held, and

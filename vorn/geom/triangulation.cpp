@@ -5,6 +5,7 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -36,6 +37,12 @@ const char* source_name()
 Point to_point(const Vector2D& v)
 {
     return Point(v.x, v.y);
+}
+
+// CGAL's predicates are undefined for an infinite or NaN coordinate (they loop or crash).
+bool is_finite(const Vector2D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 // True when the segments p0-p1 and q0-q1 cross at a point inside both (exact predicates).
@@ -74,12 +81,21 @@ void Triangulation::clearResults()
 bool Triangulation::addPoint(const Vector2D& p)
 {
     M_points.push_back(p);
+    if (!is_finite(p)) {
+        std::cerr << source_name() << ':' << __LINE__ << ": ***ERROR*** addPoint(). point "
+                  << M_points.size() - 1 << " (" << p.x << ", " << p.y
+                  << ") is not finite and is left out" << std::endl;
+        return false;
+    }
     return true;
 }
 
 std::size_t Triangulation::addPoints(const std::vector<Vector2D>& v)
 {
-    M_points.insert(M_points.end(), v.begin(), v.end());
+    M_points.reserve(M_points.size() + v.size());
+    for (const Vector2D& p : v) {
+        addPoint(p);
+    }
     return v.size();
 }
 
@@ -88,7 +104,9 @@ bool Triangulation::addConstraint(const std::size_t& origin_index,
 {
     if (origin_index == terminal_index
         || origin_index >= M_points.size()
-        || terminal_index >= M_points.size()) {
+        || terminal_index >= M_points.size()
+        || !is_finite(M_points[origin_index])
+        || !is_finite(M_points[terminal_index])) {
         return false;
     }
 
@@ -120,24 +138,29 @@ void Triangulation::compute()
 {
     clearResults();
 
-    if (M_points.size() < 3) {
+    const std::size_t usable = static_cast<std::size_t>(
+        std::count_if(M_points.begin(), M_points.end(), is_finite));
+    if (usable < 3) {
         return;
     }
 
     try {
         Cdt cdt;
 
-        // Coincident points collapse into one vertex, which keeps the lowest index.
-        std::vector<Cdt::Vertex_handle> handles;
-        handles.reserve(M_points.size());
+        // Coincident points collapse into one vertex, which keeps the lowest index. Refused
+        // (non-finite) points keep a null handle; no constraint refers to them.
+        std::vector<Cdt::Vertex_handle> handles(M_points.size());
         Cdt::Face_handle hint;
         for (std::size_t i = 0; i < M_points.size(); ++i) {
+            if (!is_finite(M_points[i])) {
+                continue;
+            }
             const std::size_t count = cdt.number_of_vertices();
             const Cdt::Vertex_handle vh = cdt.insert(to_point(M_points[i]), hint);
             if (cdt.number_of_vertices() != count) {
                 vh->info() = i;
             }
-            handles.push_back(vh);
+            handles[i] = vh;
             hint = vh->face();
         }
 
@@ -207,6 +230,9 @@ int Triangulation::findNearestPoint(const Vector2D& point) const
     int result = -1;
     double min_dist2 = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < M_points.size(); ++i) {
+        if (!is_finite(M_points[i])) {
+            continue;
+        }
         const double d2 = M_points[i].dist2(point);
         if (d2 < min_dist2) {
             min_dist2 = d2;

@@ -58,7 +58,7 @@ public:
     /// Empties the triangles and edges; points and constraints stay.
     void clearResults();
 
-    /// The input points; a point's index is its position here.
+    /// The input points, refused ones included; a point's index is its position here.
     const PointCont& points() const { return M_points; }
 
     /// The constraint segments as (smaller index, larger index).
@@ -76,24 +76,28 @@ public:
     /// Sets whether compute() reads the edges back.
     void setUseEdges(const bool on) { M_use_edges = on; }
 
-    /// Appends p; always true.
+    /// Appends p; true, or false with one error line when a coordinate is not finite. A
+    /// refused point keeps its index, so later points keep the indices the caller counts,
+    /// but it takes no part in the triangulation and in the searches.
     bool addPoint(const Vector2D& p);
 
-    /// Appends every point of v in order; returns the number of points in v.
+    /// Adds every point of v in order as addPoint does; returns the number of points in v.
     std::size_t addPoints(const std::vector<Vector2D>& v);
 
     /// Enters the segment between two points as (smaller, larger); false for equal indices,
-    /// an index out of range, a repeat, or a segment that crosses an earlier constraint
-    /// (reported on standard error).
+    /// an index out of range or of a refused point, a repeat, or a segment that crosses an
+    /// earlier constraint (reported on standard error).
     bool addConstraint(const std::size_t& origin_index, const std::size_t& terminal_index);
 
-    /// Triangulates the points honouring the constraints; fewer than 3 points leave no results.
+    /// Triangulates the points honouring the constraints; fewer than 3 usable points leave no
+    /// results.
     void compute();
 
     /// The first result triangle that holds point (edges within 1e-9 count), or null.
     const Triangle* findTriangleContains(const Vector2D& point) const;
 
-    /// The index of the point nearest to point, the lowest on ties; -1 when there are no points.
+    /// The index of the usable point nearest to point, the lowest on ties; -1 when there is
+    /// none.
     int findNearestPoint(const Vector2D& point) const;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vorn {
 
@@ -66,6 +67,7 @@ int GZCompressor::compress(const char* src, int src_size, std::string& dest)
     strm.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(src));
     strm.avail_in = static_cast<uInt>(src_size);
     const int status = impl.M_out.run(strm, static_cast<int>(src_size * 1.01 + 12),
+                                      std::numeric_limits<std::size_t>::max(),
                                       [&strm] { return deflate(&strm, Z_SYNC_FLUSH); });
 
     // A half-compressed message would inflate to a wrong text on the other side.

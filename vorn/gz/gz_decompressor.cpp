@@ -41,6 +41,11 @@ GZDecompressor::~GZDecompressor()
     }
 }
 
+std::size_t GZDecompressor::bufferCapacity() const
+{
+    return M_impl->M_out.capacity();
+}
+
 bool GZDecompressor::isClean(int status)
 {
     return status == Z_OK || status == Z_BUF_ERROR || status == Z_STREAM_END;
@@ -58,7 +63,7 @@ int GZDecompressor::decompress(const char* src, int src_size, std::string& dest)
     strm.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(src));
     strm.avail_in = static_cast<uInt>(src_size);
     bool at_block_boundary = false;
-    int status = impl.M_out.run(strm, src_size * 2, [&strm, &at_block_boundary] {
+    int status = impl.M_out.run(strm, src_size * 2, MAX_OUTPUT, [&strm, &at_block_boundary] {
         const int step = inflate(&strm, Z_SYNC_FLUSH);
         if (step == Z_OK) {
             // The call that makes no more progress does not report the position: keep this one.

@@ -4,6 +4,7 @@
 // GZDecompressor: inflates one message at a time; the stream is reset after every message,
 // so a corrupt message leaves the next one unharmed.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ private:
     std::unique_ptr<GZDecompressorImpl> M_impl;
 
 public:
+    //! the most bytes one message may inflate to
+    static constexpr int MAX_OUTPUT = 64 * 1024;
+
     GZDecompressor(const GZDecompressor&) = delete;
     GZDecompressor& operator=(const GZDecompressor&) = delete;
 
@@ -26,9 +30,12 @@ public:
     ~GZDecompressor();
 
     /// Inflates src_size bytes of src into dest; zlib's last status. A clean message gives
-    /// Z_OK, Z_BUF_ERROR or Z_STREAM_END; on any other status (corrupt or incomplete data)
-    /// dest is empty.
+    /// Z_OK, Z_BUF_ERROR or Z_STREAM_END; on any other status (corrupt or incomplete data,
+    /// or Z_MEM_ERROR for more than MAX_OUTPUT bytes of output) dest is empty.
     int decompress(const char* src, int src_size, std::string& dest);
+
+    /// Bytes the output buffer holds between messages.
+    std::size_t bufferCapacity() const;
 
     /// True when a status from decompress() means the message inflated completely.
     static bool isClean(int status);

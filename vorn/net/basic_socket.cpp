@@ -25,6 +25,15 @@ void clear_addr(sockaddr_in& addr)
     std::memset(&addr, 0, sizeof(addr));
 }
 
+void report_stranger(const sockaddr_in& from)
+{
+    char text[INET_ADDRSTRLEN] = "";
+    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof(text));
+    std::cerr << "***WARNING*** BasicSocket: ignored a datagram from [" << text << ":"
+              << ntohs(from.sin_port)
+              << "], which is not the server. Later ones are ignored silently." << std::endl;
+}
+
 }  // namespace
 
 struct AddrImpl {
@@ -37,6 +46,7 @@ struct AddrImpl {
     sockaddr_in last_sender_;
     bool has_last_sender_ = false;
     bool foreign_reported_ = false;
+    long long_drops_ = 0;
 
     AddrImpl()
     {
@@ -78,6 +88,28 @@ int BasicSocket::destPort() const
 bool BasicSocket::isDestPortFixed() const
 {
     return M_dest->port_fixed_;
+}
+
+long BasicSocket::longDatagramDrops() const
+{
+    return M_dest->long_drops_;
+}
+
+int BasicSocket::lastSenderPort() const
+{
+    return M_dest->has_last_sender_ ? ntohs(M_dest->last_sender_.sin_port) : 0;
+}
+
+void BasicSocket::rejectLastDatagram()
+{
+    if (!M_dest->has_last_sender_) {
+        return;
+    }
+    if (!M_dest->foreign_reported_) {
+        report_stranger(M_dest->last_sender_);
+        M_dest->foreign_reported_ = true;
+    }
+    M_dest->has_last_sender_ = false;
 }
 
 bool BasicSocket::adoptSenderPort()
@@ -234,20 +266,18 @@ int BasicSocket::receiveDatagramPacket(char* buf, size_t len, bool overwrite_des
                 || (dest.port_fixed_ && from.sin_port != dest.addr_.sin_port));
         if (foreign) {
             if (!M_dest->foreign_reported_) {
-                char text[INET_ADDRSTRLEN] = "";
-                ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof(text));
-                std::cerr << "***WARNING*** BasicSocket: ignored a datagram from [" << text << ":"
-                          << ntohs(from.sin_port)
-                          << "], which is not the server. Later ones are ignored silently."
-                          << std::endl;
+                report_stranger(from);
                 M_dest->foreign_reported_ = true;
             }
             continue;
         }
 
         if (static_cast<size_t>(n) > len) {
-            std::cerr << "***WARNING*** BasicSocket: dropped a datagram of " << n
-                      << " bytes, longer than the " << len << " bytes that fit." << std::endl;
+            if (++M_dest->long_drops_ == 1) {
+                std::cerr << "***WARNING*** BasicSocket: dropped a datagram of " << n
+                          << " bytes, longer than the " << len
+                          << " bytes that fit. Later ones are only counted." << std::endl;
+            }
             continue;
         }
 

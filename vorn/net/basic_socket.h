@@ -52,6 +52,17 @@ public:
     /// datagrams from that port are accepted.
     bool isDestPortFixed() const;
 
+    /// The number of datagrams dropped so far for being longer than the receive buffer (only
+    /// the first is reported as it comes).
+    long longDatagramDrops() const;
+
+    /// The port (host order) of the last accepted datagram's sender; 0 before one came.
+    int lastSenderPort() const;
+
+    /// Drops the last accepted datagram as a stranger's: prints the stranger line unless one
+    /// was printed already, and its port can no longer be adopted.
+    void rejectLastDatagram();
+
     /// Makes the port of the last accepted datagram the peer's port and fixes it; false when
     /// nothing was accepted yet or that datagram came from port 0.
     bool adoptSenderPort();
@@ -87,7 +98,8 @@ protected:
 
     /// Reads the next acceptable datagram of at most len bytes: the bytes read, 0 when nothing
     /// acceptable waits, -1 on error. Datagrams from another address than the peer's (or from
-    /// another port once the port is fixed) and datagrams longer than len are dropped. With
+    /// another port once the port is fixed) and datagrams longer than len are dropped, each
+    /// kind reported once. With
     /// overwrite_dest_port the port of an accepted datagram (unless 0) becomes the peer's
     /// port and is fixed.
     int receiveDatagramPacket(char* buf, size_t len, bool overwrite_dest_port);

@@ -4,6 +4,8 @@
 #include <vorn/common/protocol_version.h>
 #include <vorn/player/see_state.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <iostream>
 
 namespace vorn {
@@ -49,6 +51,20 @@ void refuseTeamName(const char* command)
               << " a blank, control character, parenthesis or double quote" << std::endl;
 }
 
+// The server refuses "nan" and "inf" as numbers, so such a command would be lost anyway:
+// true when every value is finite, else one error line.
+bool checkFinite(const char* command, std::initializer_list<double> values)
+{
+    for (const double v : values) {
+        if (!std::isfinite(v)) {
+            std::cerr << "***ERROR*** (" << command << ") not sent: the value " << v
+                      << " is not a finite number" << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 PlayerInitCommand::PlayerInitCommand(const std::string& team_name, const double& version,
@@ -63,6 +79,9 @@ std::ostream& PlayerInitCommand::toStr(std::ostream& os) const
 {
     if (!isSafeTeamName(M_team_name)) {
         refuseTeamName(NAMES[INIT]);
+        return os;
+    }
+    if (!checkFinite(NAMES[INIT], {M_version})) {
         return os;
     }
     os << "(init " << M_team_name;
@@ -98,11 +117,17 @@ std::ostream& PlayerByeCommand::toStr(std::ostream& os) const
 
 std::ostream& PlayerMoveCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[MOVE], {M_x, M_y})) {
+        return os;
+    }
     return os << "(move " << M_x << ' ' << M_y << ')';
 }
 
 std::ostream& PlayerDashCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[DASH], {M_power, M_dir})) {
+        return os;
+    }
     os << "(dash " << M_power;
     if (M_dir != 0.0) {
         os << ' ' << M_dir;
@@ -112,21 +137,33 @@ std::ostream& PlayerDashCommand::toStr(std::ostream& os) const
 
 std::ostream& PlayerTurnCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[TURN], {M_moment})) {
+        return os;
+    }
     return os << "(turn " << M_moment << ')';
 }
 
 std::ostream& PlayerKickCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[KICK], {M_power, M_dir})) {
+        return os;
+    }
     return os << "(kick " << M_power << ' ' << M_dir << ')';
 }
 
 std::ostream& PlayerCatchCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[CATCH], {M_dir})) {
+        return os;
+    }
     return os << "(catch " << M_dir << ')';
 }
 
 std::ostream& PlayerTackleCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[TACKLE], {M_power_or_dir})) {
+        return os;
+    }
     os << "(tackle " << M_power_or_dir;
     if (M_foul) {
         os << " on";
@@ -136,6 +173,9 @@ std::ostream& PlayerTackleCommand::toStr(std::ostream& os) const
 
 std::ostream& PlayerTurnNeckCommand::toStr(std::ostream& os) const
 {
+    if (!checkFinite(NAMES[TURN_NECK], {M_moment})) {
+        return os;
+    }
     return os << "(turn_neck " << M_moment << ')';
 }
 
@@ -173,6 +213,9 @@ std::ostream& PlayerPointtoCommand::toStr(std::ostream& os) const
 {
     if (!M_on) {
         return os << "(pointto off)";
+    }
+    if (!checkFinite(NAMES[POINTTO], {M_dist, M_dir})) {
+        return os;
     }
     return os << "(pointto " << M_dist << ' ' << M_dir << ')';
 }

@@ -2,7 +2,8 @@
 #define VORN_PLAYER_PLAYER_COMMAND_H
 
 // The commands a player sends to the server, one class per command, each writing its own
-// parenthesised text. Numbers use the output stream's formatting; change_view reads the
+// parenthesised text. Numbers use the output stream's formatting; a command with a number
+// that is not finite writes nothing and one error line. change_view reads the
 // synchronous-see flag when it is written.
 
 #include <vorn/geom/vector_2d.h>
@@ -58,7 +59,8 @@ public:
     /// Returns the command's kind.
     virtual Type type() const = 0;
 
-    /// Writes the command's text to os (nothing for a command that must not be sent); returns os.
+    /// Writes the command's text to os (nothing for a command that must not be sent, such as
+    /// one with a number that is not finite); returns os.
     virtual std::ostream& toStr(std::ostream& os) const = 0;
 
     /// Returns the command's name.

@@ -2,15 +2,21 @@
 
 #include <vorn/geom/angle_deg.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
 
 double unquantize_min(const double& dist, const double& qstep)
 {
-    return std::exp((std::rint(std::log((std::rint(dist / 0.1) - 0.5) * 0.1) / qstep) - 0.5)
-                    * qstep)
-           - SERVER_EPS;
+    // A seen distance below 0.05 (the server's 0.0 for an object within about 5 cm) has
+    // no positive lower bound to take the logarithm of: the bound is 0.
+    const double lower = (std::rint(dist / 0.1) - 0.5) * 0.1;
+    if (!(lower > 0.0)) {
+        return 0.0;
+    }
+    return std::max(0.0, std::exp((std::rint(std::log(lower) / qstep) - 0.5) * qstep)
+                             - SERVER_EPS);
 }
 
 double unquantize_max(const double& dist, const double& qstep)

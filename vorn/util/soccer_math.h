@@ -120,17 +120,17 @@ inline Vector2D inertia_final_point(const Vector2D& first_point, const Vector2D&
     return first_point + inertia_final_travel(first_vel, decay);
 }
 
-/// Distance covered until the object stops; the speed itself for a decay within 1e-6 of 1,
-/// like the vector form.
+/// Distance covered until the object stops; the speed itself for a decay of exactly 1.
 inline double inertia_final_distance(const double& initial_speed, const double& decay)
 {
-    if (std::fabs(1.0 - decay) <= 1.0e-6) {
+    if (decay == 1.0) {
         return initial_speed;
     }
     return initial_speed / (1.0 - decay);
 }
 
-/// Smallest true distance the server reports as dist with quantisation step qstep.
+/// Smallest true distance the server reports as dist with quantisation step qstep; 0 for a
+/// seen distance below 0.05.
 double unquantize_min(const double& dist, const double& qstep);
 
 /// Largest true distance the server reports as dist with quantisation step qstep.
