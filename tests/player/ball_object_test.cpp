@@ -495,4 +495,15 @@ TEST_F(BallObjectTest, InertiaAndTravelSteps)
     EXPECT_EQ(-1.0, BallObject::calc_travel_step(-1.0, 2.0));
 }
 
+TEST_F(BallObjectTest, NoDecayGivesFiniteTravel)
+{
+    setServerParam("(server_param (ball_decay 1))");
+    ASSERT_EQ(1.0, ServerParam::i().ballDecay());
+    BallObject ball;
+    ball.updateAll(Vector2D(1.0, 2.0), ZERO, 0, ZERO, ZERO, Vector2D(2.0, -1.0), ZERO, 0);
+    EXPECT_VEC_NEAR(Vector2D(10.0, -5.0), ball.inertiaTravel(5));
+    EXPECT_VEC_NEAR(Vector2D(3.0, 1.0), ball.inertiaFinalPoint());
+    EXPECT_NEAR(2.5, BallObject::calc_travel_step(5.0, 2.0), EPS);
+}
+
 }  // namespace
