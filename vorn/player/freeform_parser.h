@@ -12,7 +12,7 @@ class WorldModel;
 /// itself, defined in freeform_parser.cpp.
 class FreeformParser {
 private:
-    WorldModel& M_world;  //!< receives the heard player types; not owned
+    [[maybe_unused]] WorldModel& M_world;  //!< receives the heard player types; not owned (read once parse is written)
 
     FreeformParser() = delete;
     FreeformParser(const FreeformParser&) = delete;
