@@ -495,6 +495,39 @@ TEST(AudioSensor, RemovedParserDecodesNoMoreAndIsReleased)
     EXPECT_EQ(summary(*memory), "player=1 stamina=1");
 }
 
+// A parser that claims to have read nothing, or more than there is.
+class ClaimingParser : public vorn::SayMessageParser {
+public:
+    ClaimingParser(char header, int result) : M_header(header), M_result(result) {}
+    char header() const override { return M_header; }
+    int parse(int, const double&, const char*, const GameTime&) override
+    {
+        ++M_calls;
+        return M_result;
+    }
+    int calls() const { return M_calls; }
+
+private:
+    char M_header;
+    int M_result;
+    int M_calls = 0;
+};
+
+TEST(AudioSensor, ParserResultOutsideTheTextEndsTheDecoding)
+{
+    for (const int result : { 0, 5, 1000 }) {
+        SCOPED_TRACE(result);
+        auto claiming = std::make_shared<ClaimingParser>('x', result);
+        auto stamina = std::make_shared<ClaimingParser>('s', 2);
+        AudioSensor sensor;
+        sensor.addParser(claiming);
+        sensor.addParser(stamina);
+        hear(sensor, player("(hear 120 0 our 2 \"xAsA\")"));
+        EXPECT_EQ(claiming->calls(), 1);
+        EXPECT_EQ(stamina->calls(), 0);
+    }
+}
+
 TEST(AudioSensor, RemovingAnUnknownHeaderWarns)
 {
     AudioSensor sensor;
