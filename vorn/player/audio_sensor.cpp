@@ -1,0 +1,266 @@
+#include <vorn/player/audio_sensor.h>
+
+#include <vorn/common/audio_codec.h>
+#include <vorn/common/logger.h>
+#include <vorn/common/say_message_parser.h>
+#include <vorn/player/freeform_parser.h>
+#include <vorn/util/text_scan.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+namespace vorn {
+
+namespace {
+
+// Returns the position n_read characters after msg, or the end of msg when sscanf did not
+// record a count; never past the terminating zero.
+const char* afterScan(const char* msg, const int n_read)
+{
+    if (n_read < 0) {
+        return msg + std::strlen(msg);
+    }
+    return scan::advance(msg, static_cast<std::size_t>(n_read));
+}
+
+// Returns the number of leading characters of text that belong to the say alphabet.
+std::size_t sayAlphabetPrefix(const std::string& text)
+{
+    const AudioCodec& codec = AudioCodec::i();
+    std::size_t n = 0;
+    while (n < text.size() && codec.digit(text[n]) >= 0) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+AudioSensor::AudioSensor()
+    : M_teammate_message_time(-1, 0),
+      M_opponent_message_time(-1, 0),
+      M_freeform_message_time(-1, 0),
+      M_trainer_message_time(-1, 0)
+{
+    M_freeform_message.reserve(256);
+}
+
+void AudioSensor::addParser(std::shared_ptr<SayMessageParser> parser)
+{
+    if (!parser) {
+        std::cerr << "audio_sensor:" << __LINE__ << " ***ERROR*** AudioSensor::addSayMessageParser()"
+                  << " NULL parser object." << std::endl;
+        return;
+    }
+
+    const char header = parser->header();
+    if (M_say_message_parsers.find(header) != M_say_message_parsers.end()) {
+        std::cerr << "audio_sensor:" << __LINE__ << " ***ERROR*** AudioSensor::addSayMessageParser()"
+                  << " parser for [" << header << "] is already registered." << std::endl;
+        return;
+    }
+
+    M_say_message_parsers.emplace(header, std::move(parser));
+}
+
+void AudioSensor::removeParser(const char header)
+{
+    if (M_say_message_parsers.erase(header) == 0) {
+        std::cerr << "***WARNING*** AudioSensor::removeParser()"
+                  << " header [" << header << "] is not registered." << std::endl;
+    }
+}
+
+void AudioSensor::setFreeformParser(std::shared_ptr<FreeformParser> parser)
+{
+    M_freeform_parser = std::move(parser);
+}
+
+void AudioSensor::parsePlayerMessage(const char* msg, const GameTime& current)
+{
+    long time = 0;
+    double dir = 0.0;
+    char sender[8] = {};
+    int unum = -1;
+    int n_read = -1;
+    if (std::sscanf(msg, " (hear %ld %lf %7[^ ] %d %n ", &time, &dir, sender, &unum, &n_read) != 4) {
+        std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage()"
+                  << " heard unsupported message. [" << msg << "]" << std::endl;
+        return;
+    }
+
+    const char* p = scan::skipBlanks(afterScan(msg, n_read));
+    char end_char = ')';
+    if (*p == '"') {
+        ++p;
+        end_char = '"';
+    }
+
+    // The last end character counts, so quotes and parentheses inside the text survive.
+    const char* const last = std::strrchr(p, end_char);
+    if (!last) {
+        std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage."
+                  << " Illegal message. [" << p << "]" << std::endl;
+        return;
+    }
+    if (last == p) {
+        return;
+    }
+
+    if (std::strncmp(sender, "our", 3) == 0) {
+        // The server numbers players 1 to 11; any other sender would reach the audio memory.
+        if (unum < 1 || 11 < unum) {
+            std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage()"
+                      << " illegal sender number " << unum << ". [" << msg << "]" << std::endl;
+            return;
+        }
+        if (M_teammate_message_time != current) {
+            dlog.addText(Logger::SENSOR, "audio_sensor (parsePlayerMessage) clear old data");
+            M_teammate_message_time = current;
+            M_teammate_messages.clear();
+        }
+        M_teammate_messages.emplace_back(unum, dir, std::string(p, last));
+        parseTeammateMessage(M_teammate_messages.back());
+    } else if (std::strncmp(sender, "opp", 3) == 0) {
+        if (M_opponent_message_time != current) {
+            M_opponent_message_time = current;
+            M_opponent_messages.clear();
+        }
+        M_opponent_messages.emplace_back(unum, dir, std::string(p, last));
+    }
+}
+
+void AudioSensor::parseTeammateMessage(const HearMessage& message)
+{
+    const std::string& text = message.str_;
+    if (text.empty()) {
+        return;
+    }
+
+    // The server passes on only characters of the say alphabet; blocks are read up to the
+    // first other character, so a foreign text costs at most the one line of the block
+    // that fails.
+    const std::size_t usable = sayAlphabetPrefix(text);
+    const std::string decodable = text.substr(0, usable);
+    const char* const begin = decodable.c_str();
+
+    std::size_t pos = 0;
+    while (pos < usable) {
+        const ParserMap::const_iterator it = M_say_message_parsers.find(decodable[pos]);
+        if (it == M_say_message_parsers.end()) {
+            break;
+        }
+
+        const int n = it->second->parse(message.unum_, message.dir_, begin + pos, M_teammate_message_time);
+        if (n < 0) {
+            return;
+        }
+        if (n == 0 || static_cast<std::size_t>(n) > usable - pos) {
+            // A parser that reads nothing or more than is left would loop or overrun.
+            dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) parser [%c] returned %d for [%s]",
+                         decodable[pos], n, begin + pos);
+            return;
+        }
+        pos += static_cast<std::size_t>(n);
+    }
+
+    if (pos < text.size()) {
+        dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) unsupported message [%s] in [%s]",
+                     text.c_str() + pos, text.c_str());
+    }
+}
+
+void AudioSensor::parseCoachMessage(const char* msg, const GameTime& current)
+{
+    // The text begins at the fourth word: "(hear", the time and the sender come first.
+    const char* p = msg;
+    for (int i = 0; i < 3; ++i) {
+        p = scan::skipBlanks(scan::find(p, ' '));
+    }
+
+    if (*p != '(') {
+        M_freeform_message_time = current;
+        M_freeform_message = p;
+        if (!M_freeform_message.empty() && M_freeform_message.back() == ')') {
+            M_freeform_message.pop_back();
+        }
+        if (M_freeform_parser) {
+            M_freeform_parser->parse(M_freeform_message.c_str());
+        }
+        return;
+    }
+
+    char type[32] = {};
+    int n_read = -1;
+    if (std::sscanf(p, "(%31[^ ] %n ", type, &n_read) != 1) {
+        std::cerr << "***ERROR*** failed to parse clang message type. [" << p << std::endl;
+        return;
+    }
+
+    if (std::strcmp(type, "freeform") != 0) {
+        std::cerr << "[" << current.cycle() << ", " << current.stopped() << "]"
+                  << ": " << "recv unsupported clang message. type = " << type << std::endl;
+        return;
+    }
+
+    p = scan::skipBlanks(afterScan(p, n_read));
+
+    if (*p == '"') {
+        M_freeform_message_time = current;
+        M_freeform_message = p + 1;
+        const std::string::size_type last = M_freeform_message.rfind('"');
+        if (last == std::string::npos) {
+            std::cerr << "***ERROR*** AudioSensor::parseCoachMessage."
+                      << " Illegal quated message. [" << M_freeform_message << "]" << std::endl;
+            return;
+        }
+        M_freeform_message.erase(last);
+    } else {
+        M_freeform_message_time = current;
+        M_freeform_message = p;
+        const std::string::size_type last = M_freeform_message.find_last_not_of(')');
+        if (last == std::string::npos || M_freeform_message.back() != ')') {
+            std::cerr << "***ERROR*** AudioSensor::parseCoachMessage."
+                      << " Illegal quated message. [" << M_freeform_message << "]" << std::endl;
+            return;
+        }
+        M_freeform_message.erase(last + 1);
+    }
+
+    if (M_freeform_parser) {
+        M_freeform_parser->parse(M_freeform_message.c_str());
+    }
+}
+
+void AudioSensor::parseTrainerMessage(const char* msg, const GameTime& current)
+{
+    long time = 0;
+    char sender[32] = {};
+    int n_read = -1;
+    if (std::sscanf(msg, "(hear %ld %31s %n ", &time, sender, &n_read) != 2) {
+        std::cerr << "***ERRORR*** failed to parse trainer message. [" << msg << "]" << std::endl;
+        return;
+    }
+
+    const char* p = scan::skipBlanks(afterScan(msg, n_read));
+    M_trainer_message_time = current;
+    M_trainer_message.clear();
+    char end_char = ')';
+    if (*p == '"') {
+        ++p;
+        end_char = '"';
+    }
+
+    M_trainer_message = p;
+    const std::string::size_type last = M_trainer_message.rfind(end_char);
+    if (last == std::string::npos) {
+        std::cerr << "***ERROR*** AudioSensor::parseTrainerMessage."
+                  << " Illegal message. [" << M_trainer_message << "]" << std::endl;
+        return;
+    }
+    M_trainer_message.erase(last);
+}
+
+}  // namespace vorn
