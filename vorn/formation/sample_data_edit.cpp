@@ -44,12 +44,13 @@ void SampleDataSet::reverseY(const Formation& formation, std::vector<Vector2D>& 
     const std::vector<Vector2D> kept = positions;
     const int size = static_cast<int>(std::min<std::size_t>(kept.size(), 11));
 
-    // The mirror image of player n's kept position; n outside the vector keeps p reflected.
-    const auto reflected_of = [&kept](const int n, const Vector2D& p) {
+    // True when player n's kept position is in the vector; p becomes its mirror image.
+    const auto take_reflected = [&kept](const int n, Vector2D& p) {
         if (n < 1 || n > static_cast<int>(kept.size())) {
-            return Vector2D(p.x, -p.y);
+            return false;
         }
-        return Vector2D(kept[n - 1].x, -kept[n - 1].y);
+        p.assign(kept[n - 1].x, -kept[n - 1].y);
+        return true;
     };
 
     for (int unum = 1; unum <= size; ++unum) {
@@ -65,10 +66,13 @@ void SampleDataSet::reverseY(const Formation& formation, std::vector<Vector2D>& 
                 }
             }
             if (mirror != 0) {
-                p = reflected_of(mirror, p);
+                take_reflected(mirror, p);
             }
         } else if (formation.isSymmetryType(unum)) {
-            p = reflected_of(formation.getSymmetryNumber(unum), p);
+            // A partner beyond the vector leaves the own position, reflected.
+            if (!take_reflected(formation.getSymmetryNumber(unum), p)) {
+                p.y = -p.y;
+            }
         }
     }
 }
