@@ -60,7 +60,7 @@ run_one() {
   local rc=0
   timeout --kill-after=10 $((seconds + input_timeout + 60)) \
     "$bin" -max_total_time="$seconds" -timeout="$input_timeout" -rss_limit_mb=2048 \
-      -max_len=8192 -dict="$dict" -print_final_stats=1 \
+      -dict="$dict" -print_final_stats=1 \
       -artifact_prefix="$findings/$t-" "$corpus/$t" "fuzz/corpus/$t" \
       > "$logs/$t.log" 2>&1 || rc=$?
   echo "$rc" > "$logs/$t.rc"

@@ -1,0 +1,54 @@
+// Command lines, one argument per line of the input, into an option group of every value kind.
+
+#include "fuzz_support.h"
+
+#include <vorn/param/cmd_line_parser.h>
+#include <vorn/param/param_map.h>
+
+#include <list>
+#include <sstream>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vorn::fuzz::silenceConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Arguments are separated by newlines; a NUL may sit inside one.
+    std::list<std::string> args;
+    std::string arg;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (data[k] == '\n') {
+            args.push_back(arg);
+            arg.clear();
+        } else {
+            arg.push_back(static_cast<char>(data[k]));
+        }
+    }
+    args.push_back(arg);
+
+    int i = 0;
+    double d = 0.0;
+    bool b = false;
+    bool sw = false;
+    bool neg = true;
+    bool negsw = true;
+    std::string s;
+    vorn::ParamMap map("fuzz");
+    map.add()("port", "p", &i, "")("ratio", "r", &d, "")("goalie", "g", &b, "")(
+        "debug", "d", vorn::BoolSwitch(&sw), "")("synch", "s", vorn::NegateBool(&neg), "")(
+        "quiet", "q", vorn::NegateSwitch(&negsw), "")("team_name", "t", &s, "");
+
+    vorn::CmdLineParser parser(args);
+    parser.parse(map);
+    parser.count("port");
+    parser.count("p");
+    parser.failed();
+    std::ostringstream out;
+    parser.print(out);
+    map.printHelp(out, true);
+    map.printValues(out);
+    return 0;
+}

@@ -1,0 +1,87 @@
+// A parsed see message through the self, ball and player localisation. Whatever the see holds,
+// an estimate that is reported as found must be finite.
+
+#include "fuzz_support.h"
+
+#include <vorn/common/game_time.h>
+#include <vorn/geom/vector_2d.h>
+#include <vorn/player/localization_default.h>
+#include <vorn/player/visual_sensor.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+void requireFinite(const vorn::Vector2D& v)
+{
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        std::abort();
+    }
+}
+
+void requireFinite(const double d)
+{
+    if (!std::isfinite(d)) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vorn::fuzz::silenceConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text = vorn::fuzz::asText(data, size);
+
+    vorn::VisualSensor see;
+    see.parse(text.c_str(), "vorn", 15.0, vorn::GameTime(10, 0));
+
+    vorn::LocalizationDefault loc;
+    double face = -360.0;
+    double face_err = 0.0;
+    if (!loc.estimateSelfFace(see, &face, &face_err)) {
+        // Without a face nothing else can be placed; the ball still can relative to a guess.
+        face = 0.0;
+        face_err = 180.0;
+    }
+    requireFinite(face);
+    requireFinite(face_err);
+
+    vorn::Vector2D pos;
+    vorn::Vector2D pos_err;
+    if (loc.localizeSelf(see, face, face_err, &pos, &pos_err)) {
+        requireFinite(pos);
+        requireFinite(pos_err);
+    } else {
+        pos.assign(0.0, 0.0);
+    }
+
+    vorn::Vector2D rpos;
+    vorn::Vector2D rpos_err;
+    vorn::Vector2D rvel;
+    vorn::Vector2D rvel_err;
+    if (loc.localizeBallRelative(see, face, face_err, &rpos, &rpos_err, &rvel, &rvel_err)) {
+        requireFinite(rpos);
+        requireFinite(rpos_err);
+    }
+
+    const vorn::VisualSensor::PlayerCont* lists[] = {
+        &see.teammates(), &see.unknownTeammates(), &see.opponents(), &see.unknownOpponents(),
+        &see.unknownPlayers()};
+    for (const vorn::VisualSensor::PlayerCont* players : lists) {
+        for (const vorn::VisualSensor::PlayerT& seen : *players) {
+            vorn::Localization::PlayerT player;
+            if (loc.localizePlayer(seen, face, face_err, pos, vorn::Vector2D(0.0, 0.0), &player)) {
+                requireFinite(player.pos_);
+                requireFinite(player.rpos_);
+            }
+        }
+    }
+    return 0;
+}
