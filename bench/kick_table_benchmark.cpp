@@ -1,5 +1,7 @@
 #include <vorn/action/kick_table.h>
 
+#include <vorn/common/player_type.h>
+
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -52,5 +54,33 @@ void BM_KickTableCalcMaxVelocity(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KickTableCalcMaxVelocity);
+
+// One search for one target and speed, three kicks allowed: a kicker of the default type at
+// rest at the origin, the ball just behind it, no opponent near.
+void BM_KickTableSearch(benchmark::State& state)
+{
+    vorn::KickTable table;
+    table.createTables();
+    const vorn::PlayerType type;
+    vorn::KickTable::StateCache cache = { table.stateList(), table.stateList() };
+    for (auto& states : cache) {
+        for (vorn::KickTable::State& s : states) {
+            s.flag_ = 0;
+        }
+    }
+    const vorn::Vector2D ball(-0.6, 0.1);
+    const vorn::KickTable::Kicker kicker{ vorn::Vector2D(0.0, 0.0), vorn::Vector2D(0.0, 0.0),
+                                          vorn::AngleDeg(0.0), &type, ball,
+                                          vorn::Vector2D(0.0, 0.0) };
+    vorn::KickTable::State current(-1, ball.r(), ball, type.kickRate(ball.r(), ball.th().degree()));
+    current.flag_ = 0;
+
+    vorn::KickTable::Sequence sequence;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(table.search(kicker, current, cache, vorn::Vector2D(20.0, 8.0),
+                                              2.5, 2.0, 3, sequence));
+    }
+}
+BENCHMARK(BM_KickTableSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

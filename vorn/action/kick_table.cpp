@@ -96,6 +96,88 @@ bool is_state_index(const int i)
     return 0 <= i && i < KickTable::NUM_STATE;
 }
 
+/// Returns the largest acceleration one kick at this kick rate gives.
+double max_accel_at(const double& kick_rate)
+{
+    const ServerParam& SP = ServerParam::i();
+    return std::min(kick_rate * SP.maxPower(), SP.ballAccelMax());
+}
+
+/// The kick noise estimate of a first kick: whether it may take the ball out of reach.
+class KickNoise {
+private:
+    double M_self_noise;   //!< the kicker's motion noise
+    double M_power_noise;  //!< kick noise per unit of acceleration
+    double M_kickable_area;
+
+public:
+    KickNoise(const KickTable::Kicker& kicker, const double& kick_rate)
+    {
+        const ServerParam& SP = ServerParam::i();
+        const PlayerType& type = *kicker.player_type_;
+        const Vector2D ball_rel = kicker.ball_pos_ - kicker.pos_;
+        const double dir_diff = (ball_rel.th() - kicker.body_).abs();
+        const double dir_rate = 0.5
+            + 0.25 * (dir_diff / 180.0
+                      + (ball_rel.r() - type.playerSize() - SP.ballSize()) / type.kickableMargin());
+        const double speed_rate = 0.5
+            + 0.5 * kicker.ball_vel_.r() / (SP.ballSpeedMax() * SP.ballDecay());
+        M_self_noise = kicker.vel_.r() * SP.playerRand();
+        M_power_noise = 1.0 / kick_rate / SP.maxPower() * type.kickRand() * (dir_rate + speed_rate);
+        M_kickable_area = type.kickableArea();
+    }
+
+    /// Returns true when the kick giving vel1 with an acceleration of length accel may leave
+    /// the ball outside the kickable area at state.
+    bool mayMiss(const Vector2D& vel1, const double& accel, const KickTable::State& state) const
+    {
+        const double noise = vel1.r() * ServerParam::i().ballRand() + M_self_noise
+            + accel * M_power_noise;
+        return noise > M_kickable_area - state.dist_ - 0.05;
+    }
+};
+
+/// The candidate a partial search keeps: one entry, added the first time, then updated.
+class PartialCandidate {
+private:
+    std::vector<KickTable::Sequence>& M_list;
+    std::size_t M_index;
+    double M_best_speed2;
+
+public:
+    explicit PartialCandidate(std::vector<KickTable::Sequence>& list)
+        : M_list(list),
+          M_index(list.size()),
+          M_best_speed2(0.0)
+    {
+    }
+
+    /// Returns true when a speed of this square beats the kept one.
+    bool improves(const double& speed2) const { return speed2 > M_best_speed2; }
+
+    /// Keeps sequence as the partial candidate.
+    void keep(const KickTable::Sequence& sequence, const double& speed2)
+    {
+        if (M_index == M_list.size()) {
+            M_list.push_back(sequence);
+        } else {
+            M_list[M_index] = sequence;
+        }
+        M_best_speed2 = speed2;
+    }
+};
+
+KickTable::Sequence make_sequence(const int flag, std::vector<Vector2D> positions,
+                                  const double& speed, const double& power)
+{
+    KickTable::Sequence sequence;
+    sequence.flag_ = flag;
+    sequence.pos_list_ = std::move(positions);
+    sequence.speed_ = speed;
+    sequence.power_ = power;
+    return sequence;
+}
+
 }  // namespace
 
 KickTable::KickTable()
@@ -244,6 +326,270 @@ void KickTable::createTable(const AngleDeg& angle, Table& table) const
     std::stable_sort(table.begin(), table.end(), path_before);
     if (table.size() > static_cast<std::size_t>(MAX_TABLE_SIZE)) {
         table.resize(MAX_TABLE_SIZE);
+    }
+}
+
+bool KickTable::search(const Kicker& kicker, const State& current, const StateCache& cache,
+                       const Vector2D& target_point, const double& first_speed,
+                       const double& allowable_speed, const int max_step, Sequence& sequence)
+{
+    if (M_state_list.empty() || cache[0].size() != M_state_list.size()
+        || cache[1].size() != M_state_list.size()) {
+        dlog.addText(Logger::KICK, "KickTable: not initialized.");
+        std::cerr << "KickTable has not been initialized! "
+                  << "KickTable::instance().createTable() has to be called before using "
+                     "KickTable::simulate()."
+                  << std::endl;
+        return false;
+    }
+
+    const MSecTimer timer;
+    const double speed = std::min(std::max(first_speed, 0.0), ServerParam::i().ballSpeedMax());
+    const double allowable = std::min(speed, std::max(allowable_speed, 0.0));
+    dlog.addText(Logger::KICK, "KickTable: search. target=(%.2f %.2f) speed=%.3f",
+                 target_point.x, target_point.y, speed);
+
+    M_candidates.clear();
+
+    if (max_step >= 1 && simulateOneStep(kicker, current, target_point, speed)) {
+        dlog.addText(Logger::KICK, "KickTable: one kick reaches the speed.");
+    }
+    if (max_step >= 2) {
+        simulateTwoStep(kicker, current, cache, target_point, speed);
+    }
+    if (max_step >= 3 && simulateThreeStep(kicker, current, cache, target_point, speed)) {
+        dlog.addText(Logger::KICK, "KickTable: three kicks reach the speed.");
+    }
+
+    evaluate(speed, allowable);
+
+    if (M_candidates.empty()) {
+        return false;
+    }
+
+    const Sequence* best = &M_candidates.front();
+    for (const Sequence& candidate : M_candidates) {
+        if (candidate.score_ > best->score_) {
+            best = &candidate;
+        }
+    }
+    sequence = *best;
+
+    dlog.addText(Logger::KICK,
+                 "KickTable: chosen first=(%.2f %.2f) flag=%x kicks=%zu speed=%.3f power=%.1f"
+                 " score=%.1f",
+                 sequence.pos_list_.front().x, sequence.pos_list_.front().y, sequence.flag_,
+                 sequence.pos_list_.size(), sequence.speed_, sequence.power_, sequence.score_);
+    dlog.addText(Logger::KICK, "KickTable: search elapsed %.3f [ms]", timer.elapsedReal());
+
+    return sequence.speed_ >= speed - 1.0e-10;
+}
+
+bool KickTable::simulateOneStep(const Kicker& kicker, const State& current,
+                                const Vector2D& target_point, const double& first_speed)
+{
+    if (current.flag_ & (SELF_COLLISION | RELEASE_INTERFERE)) {
+        return false;
+    }
+
+    const double max_accel = max_accel_at(current.kick_rate_);
+    Vector2D target_vel = target_point - kicker.ball_pos_;
+    target_vel.setLength(first_speed);
+    const Vector2D accel = target_vel - kicker.ball_vel_;
+    const double accel_r = accel.r();
+
+    if (accel_r <= max_accel) {
+        M_candidates.push_back(make_sequence(current.flag_, { kicker.ball_pos_ + target_vel },
+                                             first_speed, accel_r / current.kick_rate_));
+        dlog.addText(Logger::KICK,
+                     "KickTable: one kick. accel=%.3f max_accel=%.3f kick_rate=%.4f power=%.1f",
+                     accel_r, max_accel, current.kick_rate_, M_candidates.back().power_);
+        return true;
+    }
+
+    const Vector2D max_vel = calc_max_velocity(target_vel.th(), current.kick_rate_,
+                                               kicker.ball_vel_);
+    M_candidates.push_back(make_sequence(current.flag_, { kicker.ball_pos_ + max_vel },
+                                         max_vel.r(),
+                                         (max_vel - kicker.ball_vel_).r() / current.kick_rate_));
+    return false;
+}
+
+void KickTable::simulateTwoStep(const Kicker& kicker, const State& current,
+                                const StateCache& cache, const Vector2D& target_point,
+                                const double& first_speed)
+{
+    const double ball_decay = ServerParam::i().ballDecay();
+    const double max_accel1 = max_accel_at(current.kick_rate_);
+    const int current_flag = current.flag_ & ~RELEASE_INTERFERE;
+    const KickNoise noise(kicker, current.kick_rate_);
+    PartialCandidate partial(M_candidates);
+
+    for (const State& state : cache[0]) {
+        if (state.flag_ & (OUT_OF_PITCH | KICKABLE | SELF_COLLISION)) {
+            continue;
+        }
+        if (state.flag_ & RELEASE_INTERFERE) {
+            break;
+        }
+
+        Vector2D target_vel = target_point - state.pos_;
+        target_vel.setLength(first_speed);
+        const Vector2D vel1 = state.pos_ - kicker.ball_pos_;
+        const double accel1 = (vel1 - kicker.ball_vel_).r();
+        if (accel1 > max_accel1) {
+            continue;
+        }
+        const int miss = noise.mayMiss(vel1, accel1, state) ? KICK_MISS_POSSIBILITY : 0;
+
+        const Vector2D vel2 = vel1 * ball_decay;  // as the ball reaches the state
+        const double accel2 = (target_vel - vel2).r();
+        if (accel2 <= max_accel_at(state.kick_rate_)) {
+            M_candidates.push_back(make_sequence(current_flag | state.flag_ | miss,
+                                                 { state.pos_, state.pos_ + target_vel },
+                                                 first_speed, accel2 / state.kick_rate_));
+            continue;
+        }
+
+        const Vector2D max_vel = calc_max_velocity(target_vel.th(), state.kick_rate_, vel2);
+        const double speed2 = max_vel.r2();
+        if (partial.improves(speed2)) {
+            partial.keep(make_sequence(current_flag | state.flag_,
+                                       { state.pos_, state.pos_ + max_vel }, max_vel.r(),
+                                       (max_vel - vel2).r() / state.kick_rate_),
+                         speed2);
+        }
+    }
+}
+
+bool KickTable::simulateThreeStep(const Kicker& kicker, const State& current,
+                                  const StateCache& cache, const Vector2D& target_point,
+                                  const double& first_speed)
+{
+    constexpr int MAX_SUCCESS = 10;  // stop once more than this many reach the speed
+
+    const double ball_decay = ServerParam::i().ballDecay();
+    const double max_accel1 = max_accel_at(current.kick_rate_);
+
+    // The table of the direction nearest to the target's, relative to the body.
+    const AngleDeg target_rel_angle = (target_point - kicker.pos_).th() - kicker.body_;
+    int table_index = static_cast<int>(
+        std::nearbyint((target_rel_angle.degree() + 180.0) / 360.0 * DEST_DIR_DIVS));
+    if (table_index < 0 || table_index >= DEST_DIR_DIVS) {
+        table_index = 0;
+    }
+    const Table& table = M_tables[table_index];
+    if (table.empty()) {
+        return false;
+    }
+
+    const KickNoise noise(kicker, current.kick_rate_);
+    PartialCandidate partial(M_candidates);
+    int success_count = 0;
+    int tried = 0;
+
+    for (const Path& path : table) {
+        ++tried;
+        const State& state1 = cache[0][path.origin_];
+        const State& state2 = cache[1][path.dest_];
+        const bool skip = (state1.flag_ & (OUT_OF_PITCH | KICKABLE))
+            || (state2.flag_ & (OUT_OF_PITCH | KICKABLE | SELF_COLLISION));
+        if (!skip) {
+            if (state2.flag_ & RELEASE_INTERFERE) {
+                return false;
+            }
+
+            Vector2D target_vel = target_point - state2.pos_;
+            target_vel.setLength(first_speed);
+            const Vector2D vel1 = state1.pos_ - kicker.ball_pos_;
+            const double accel1 = (vel1 - kicker.ball_vel_).r();
+            const Vector2D move2 = state2.pos_ - state1.pos_;
+            if (accel1 <= max_accel1
+                && (move2 - vel1 * ball_decay).r() <= max_accel_at(state1.kick_rate_)) {
+                const int miss = noise.mayMiss(vel1, accel1, state1) ? KICK_MISS_POSSIBILITY : 0;
+                const int flag = ((state1.flag_ | current.flag_) & ~RELEASE_INTERFERE)
+                    | state2.flag_;
+                const Vector2D vel2 = move2 * ball_decay;  // as the ball reaches state2
+                const double accel3 = (target_vel - vel2).r();
+                if (accel3 <= max_accel_at(state2.kick_rate_)) {
+                    M_candidates.push_back(
+                        make_sequence(flag | miss,
+                                      { state1.pos_, state2.pos_, state2.pos_ + target_vel },
+                                      first_speed, accel3 / state2.kick_rate_));
+                    ++success_count;
+                } else if (success_count == 0) {
+                    const Vector2D max_vel = calc_max_velocity(target_vel.th(),
+                                                               state2.kick_rate_, vel2);
+                    const double speed2 = max_vel.r2();
+                    if (partial.improves(speed2)) {
+                        partial.keep(make_sequence(flag,
+                                                   { state1.pos_, state2.pos_,
+                                                     state2.pos_ + max_vel },
+                                                   max_vel.r(),
+                                                   (max_vel - vel2).r() / state2.kick_rate_),
+                                     speed2);
+                    }
+                }
+            }
+        }
+        if (success_count > MAX_SUCCESS || tried >= MAX_TABLE_SIZE) {
+            break;
+        }
+    }
+    return success_count > 0;
+}
+
+void KickTable::evaluate(const double& first_speed, const double& allowable_speed)
+{
+    const double power_thr1 = ServerParam::i().maxPower() * 0.94;
+    const double power_thr2 = ServerParam::i().maxPower() * 0.9;
+
+    dlog.addText(Logger::KICK, "KickTable: evaluate %zu candidates", M_candidates.size());
+
+    for (Sequence& candidate : M_candidates) {
+        const std::size_t kicks = candidate.pos_list_.size();
+        double score = 1000.0;
+
+        if (first_speed > candidate.speed_) {
+            if (kicks > 1 || candidate.speed_ < allowable_speed) {
+                score = -10000.0 - 100000.0 * (first_speed - candidate.speed_);
+            } else {
+                score = 950.0;  // one kick, slower than asked but fast enough
+            }
+        }
+
+        if (candidate.flag_ & TACKLABLE) score -= 500.0;
+        if (candidate.flag_ & NEXT_TACKLABLE) score -= 300.0;
+        if (candidate.flag_ & NEXT_KICKABLE) score -= 600.0;
+
+        const bool single_maybe_interfered
+            = (candidate.flag_ & MAYBE_RELEASE_INTERFERE) && kicks == 1;
+        if (single_maybe_interfered) {
+            score -= 250.0;
+        } else {
+            if (candidate.flag_ & MAYBE_RELEASE_INTERFERE) score -= 200.0;
+            if (kicks == 3) score -= 200.0;
+            if (kicks == 2) score -= 50.0;
+            if (kicks >= 2) {
+                if (candidate.power_ > power_thr1) {
+                    score -= 75.0;
+                } else if (candidate.power_ > power_thr2) {
+                    score -= 25.0;
+                }
+            }
+        }
+
+        score -= candidate.power_ * 0.5;
+
+        if (candidate.flag_ & KICK_MISS_POSSIBILITY) {
+            score -= 30.0;
+            dlog.addText(Logger::KICK, "KickTable: kick miss possibility.");
+        }
+
+        candidate.score_ = score;
+        dlog.addText(Logger::KICK,
+                     "KickTable: score=%.1f flag=%x kicks=%zu speed=%.3f power=%.1f", score,
+                     candidate.flag_, kicks, candidate.speed_, candidate.power_);
     }
 }
 

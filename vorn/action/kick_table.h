@@ -1,12 +1,15 @@
 #ifndef VORN_ACTION_KICK_TABLE_H
 #define VORN_ACTION_KICK_TABLE_H
 
-// The multi-kick planner's fixed part: a grid of 35 ball positions around the body and 72
-// direction tables of two-kick paths between them, built for the default player type of the
-// current server parameters or loaded from a "kick-table" file, and the largest ball velocity
-// one kick can give.
+// The multi-kick planner: a grid of 35 ball positions around the body and 72 direction tables
+// of two-kick paths between them, built for the default player type of the current server
+// parameters or loaded from a "kick-table" file; the largest ball velocity one kick can give;
+// and the search and scoring of one-, two- and three-kick sequences over the grid placed
+// around the kicker.
 //
-// Reads: vorn::ServerParam (ball size, power and speed limits) and the default vorn::PlayerType.
+// Reads: vorn::ServerParam (ball size, power, speed, decay and noise values) and the player
+// types. The search takes the kicker, the ball and the placed grid with its interference bits
+// as plain values; placing the grid from the world model is the caller's part.
 
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
@@ -123,6 +126,20 @@ public:
 
     using Table = std::vector<Path>;
 
+    /// The kicker and the ball as one search sees them, in the global pitch frame.
+    struct Kicker {
+        Vector2D pos_;                  //!< the kicker's position
+        Vector2D vel_;                  //!< the kicker's velocity
+        AngleDeg body_;                 //!< the kicker's body direction
+        const PlayerType* player_type_; //!< the kicker's type; never null
+        Vector2D ball_pos_;             //!< the ball's position
+        Vector2D ball_vel_;             //!< the ball's velocity
+    };
+
+    /// The grid placed around the kicker one (cache[0]) and two (cache[1]) cycles ahead:
+    /// NUM_STATE global states each, in grid index order.
+    using StateCache = std::array<std::vector<State>, 2>;
+
 private:
     double M_player_size;     //!< player size of the held grid and tables; 0 until then
     double M_kickable_margin; //!< kickable margin of the held grid and tables
@@ -130,6 +147,8 @@ private:
 
     std::vector<State> M_state_list;            //!< the grid, in index order
     std::array<Table, DEST_DIR_DIVS> M_tables;  //!< table i: direction -180 + 5 i off the body
+
+    std::vector<Sequence> M_candidates;  //!< the candidate sequences of the last search
 
 public:
     /// An empty table: sizes 0, no grid, no paths. The program uses instance().
@@ -180,6 +199,22 @@ public:
     /// Writes the same text to a stream.
     void write(std::ostream& os) const;
 
+    /// Lists the one-, two- and three-kick sequences (up to max_step kicks) that send the ball
+    /// from the kicker towards target_point with first_speed (limited to [0, ball_speed_max]),
+    /// scores them and copies the best into sequence (the earliest on equal scores). current
+    /// is the ball's state now (global position, the kicker's kick rate, its flags); cache is
+    /// the grid placed around the kicker with its flags, self-collision and release bits
+    /// already set for this target and speed. True when the chosen sequence reaches the
+    /// speed; false, with sequence unchanged, when there is no candidate; false with the best
+    /// slower sequence otherwise. An empty grid (or a cache that is not the whole grid)
+    /// prints an error line and gives false.
+    bool search(const Kicker& kicker, const State& current, const StateCache& cache,
+                const Vector2D& target_point, const double& first_speed,
+                const double& allowable_speed, const int max_step, Sequence& sequence);
+
+    /// Returns the candidates of the last search, in the order they were found.
+    const std::vector<Sequence>& candidates() const { return M_candidates; }
+
     /// Returns the grid (empty until built or read).
     const std::vector<State>& stateList() const { return M_state_list; }
 
@@ -192,6 +227,19 @@ private:
 
     /// Fills table with the paths for direction angle, sorted and cut to MAX_TABLE_SIZE.
     void createTable(const AngleDeg& angle, Table& table) const;
+
+    /// Adds the one-kick candidate; true when it reaches the speed.
+    bool simulateOneStep(const Kicker& kicker, const State& current,
+                         const Vector2D& target_point, const double& first_speed);
+    /// Adds the two-kick candidates: full ones and the best partial one.
+    void simulateTwoStep(const Kicker& kicker, const State& current, const StateCache& cache,
+                         const Vector2D& target_point, const double& first_speed);
+    /// Adds the three-kick candidates along the direction table nearest the target; true
+    /// when one reaches the speed.
+    bool simulateThreeStep(const Kicker& kicker, const State& current, const StateCache& cache,
+                           const Vector2D& target_point, const double& first_speed);
+    /// Scores every candidate for the requested and the acceptable speed.
+    void evaluate(const double& first_speed, const double& allowable_speed);
 };
 
 }  // namespace vorn
