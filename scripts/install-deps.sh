@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the packages the build and the tests need that are not there yet.
+# usage: install-deps.sh [--fuzz]   --fuzz adds clang and libFuzzer for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   zlib1g-dev
   libcgal-dev
 )
+if [ "${1:-}" = --fuzz ]; then
+  # clang's libFuzzer and sanitizer runtimes are in libclang-rt-14-dev.
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
