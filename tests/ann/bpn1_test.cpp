@@ -88,15 +88,16 @@ TEST(BPNetwork1Test, TrainStepFollowsTheDeltaRule)
     EXPECT_NEAR(error, 0.23611758623561913, 1e-14);
     EXPECT_EQ(text_of(net), "1 0.01875 2.01875 -0.9625 \n");
 
-    // the second step repeats 0.9 of each change on top of its own
+    // the second step adds 0.9 of each change to its own
     const double second = net.train(Tiny::input_array{ { 0.0 } }, Tiny::output_array{ { 1.0 } });
-    EXPECT_LT(second, error);
+    EXPECT_NEAR(second, 0.2111324696317677, 1e-14);
     std::istringstream weights(text_of(net));
     double w = 0.0, bias_h = 0.0, v = 0.0, bias_o = 0.0;
     weights >> w >> bias_h >> v >> bias_o;
     EXPECT_EQ(w, 1.0);
-    EXPECT_GT(bias_h - 0.01875, 0.9 * 0.01875);
-    EXPECT_GT(v - 2.01875, 0.9 * 0.01875);
+    EXPECT_NEAR(bias_h, 0.05400160372185829, 1e-14);
+    EXPECT_NEAR(v, 2.0540032138996938, 1e-14);
+    EXPECT_NEAR(bias_o, -0.8923349532624374, 1e-14);
 }
 
 TEST(BPNetwork1Test, RandomizeAndPrintFollowTheWeightOrder)

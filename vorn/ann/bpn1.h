@@ -67,7 +67,7 @@ public:
     /// (inputs, then bias), then those of output 0, 1, ... (hidden units, then bias). The
     /// changes stay.
     template <typename Generator>
-    void randomize(Generator& gen)
+    void randomize(Generator&& gen)
     {
         for (auto& unit : M_weight_i_to_h) {
             for (double& w : unit) w = gen();

@@ -160,12 +160,12 @@ void NGNet::propagate(const input_array& input, output_array& output) const
     }
 
     if (sum < std::numeric_limits<double>::min()) {
+        // Every activation has (nearly) vanished: take the mean over scaled activations.
         const double shift = activationShift(input, &sum);
+        output[0] = output[1] = 0.0;
         if (!(sum > 0.0)) {
-            output[0] = output[1] = 0.0;
             return;
         }
-        output[0] = output[1] = 0.0;
         for (const Unit& unit : M_units) {
             const double a = std::exp(exponent(unit, input) - shift);
             output[0] += unit.weights_[0] * a;
