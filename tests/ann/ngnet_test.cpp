@@ -329,8 +329,10 @@ TEST(NGNetTest, PrintUnitsListsEveryUnitWithItsChanges)
     std::ostringstream os;
     net.printUnits(os);
     EXPECT_EQ(os.str(),
-              " unit 1 center = (0,0):   sigma = 10 delta = 0  weights = 1.1 delta = 0.1 2.1 delta = 0.1 \n"
-              " unit 2 center = (10,0):   sigma = 10 delta = 0  weights = 3.1 delta = 0.1 4.1 delta = 0.1 \n");
+              " unit 1 center = (0,0):   sigma = 10 delta = 0"
+              "  weights = 1.1 delta = 0.1 2.1 delta = 0.1 \n"
+              " unit 2 center = (10,0):   sigma = 10 delta = 0"
+              "  weights = 3.1 delta = 0.1 4.1 delta = 0.1 \n");
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST(RBFNetworkTest, InputOfTheWrongSizeIsReportedAndChangesNothing)
     }
     EXPECT_EQ(out, Vec{ 7.0 });
     EXPECT_EQ(report.rfind("rbf:", 0), 0u) << report;
-    EXPECT_TRUE(vorn_test::endsWith(report, "  illegal input vector size. 3(input) != 2(required)\n"))
+    EXPECT_TRUE(
+        vorn_test::endsWith(report, "  illegal input vector size. 3(input) != 2(required)\n"))
         << report;
 
     std::string train_report;

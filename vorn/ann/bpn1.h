@@ -34,9 +34,9 @@ private:
     const double M_eta;    //!< learning rate
     const double M_alpha;  //!< momentum factor
 
-    InputToHidden M_weight_i_to_h;         //!< per hidden unit: input weights, then the bias weight
+    InputToHidden M_weight_i_to_h;         //!< per hidden unit: input weights, then bias
     InputToHidden M_delta_weight_i_to_h;   //!< last change of each of those weights
-    HiddenToOutput M_weight_h_to_o;        //!< per output: hidden unit weights, then the bias weight
+    HiddenToOutput M_weight_h_to_o;        //!< per output: hidden unit weights, then bias
     HiddenToOutput M_delta_weight_h_to_o;  //!< last change of each of those weights
 
     //! activations of the hidden units from the last forward pass; the last entry is the

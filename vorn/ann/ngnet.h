@@ -93,12 +93,14 @@ public:
     double train(const input_array& input, const output_array& teacher);
 
     /// Reads "count (cx cy w0 w1 sigma)*" and appends the units. A missing count or a count
-    /// below 1 reads nothing and succeeds. A value that is missing, not a finite number, or a
-    /// width of 0 stops reading with false; the complete units before it stay.
+    /// below 1 reads nothing and succeeds. A value that is missing or not a finite number, or
+    /// a width whose square is 0 or overflows, stops reading with false; the complete units
+    /// before it stay.
     bool read(std::istream& is);
 
     /// Writes the count and a blank, then every unit's five values each followed by a blank;
-    /// no line end. Each value is written in the shortest text that reads back to it; the stream is flushed.
+    /// no line end. Each value is written in the shortest text that reads back to it; the
+    /// stream is flushed.
     std::ostream& print(std::ostream& os) const;
 
     /// Writes one diagnostic line per unit, numbered from 1, and flushes the stream.

@@ -101,14 +101,16 @@ public:
     double train(const input_vector& input, const output_vector& teacher);
 
     /// Reads "count (centre values, weights, width)*" and appends the units. A missing count
-    /// or a count below 1 reads nothing and succeeds. A value that is missing, not a finite
-    /// number, or a width of 0 stops reading with false; the complete units before it stay.
+    /// or a count below 1 reads nothing and succeeds. A value that is missing or not a finite
+    /// number, or a width whose square is 0 or overflows, stops reading with false; the
+    /// complete units before it stay.
     bool read(std::istream& is);
 
     /// Writes the count and a blank, then every unit's centre values, weights and width, each
     /// followed by a blank; no line end. Every unit gets exactly as many centre values as the
-    /// network has inputs (missing ones written as 0), so the text reads back. Values are
-    /// written in the shortest text that reads back to it; the stream is flushed.
+    /// network has inputs (missing ones written as 0, extra ones left out), so the text
+    /// reads back. Each value is written in the shortest text that reads back to it; the
+    /// stream is flushed.
     std::ostream& print(std::ostream& os) const;
 
     /// Writes one diagnostic line per unit, numbered from 1, and flushes the stream.
