@@ -445,4 +445,21 @@ TEST_F(InterceptTableTest, TheWorldModelsOwnTableStartsEmpty)
     EXPECT_EQ(vorn::GameTime(0, 0), table.updateTime());
 }
 
+TEST_F(InterceptTableTest, UpdateFromAFreshWorldModelPredictsNothing)
+{
+    // a world model before kick-off at time (-1, 0): a new time, but nothing to predict
+    vorn::WorldModel world;
+    vorn::InterceptTable table(world);
+    table.update();
+    EXPECT_EQ(world.time(), table.updateTime());
+    EXPECT_EQ(1000, table.selfReachCycle());
+    EXPECT_EQ(nullptr, table.fastestTeammate());
+    EXPECT_TRUE(table.ballPosCache().empty());
+    // the heard reports find nobody in its empty lists
+    table.hearTeammate(3, 1);
+    table.hearOpponent(3, 1);
+    EXPECT_EQ(nullptr, table.fastestTeammate());
+    EXPECT_EQ(nullptr, table.fastestOpponent());
+}
+
 }  // namespace
