@@ -162,6 +162,46 @@ TEST_F(SelfInterceptTest, GoalieChasesBackwardsNearOurGoalOthersTurn)
     }
 }
 
+TEST_F(SelfInterceptTest, GoalieCatchesByDriftOnlyAfterTheOpponentsTouch)
+{
+    // Ball at rest 1.8 m ahead inside our penalty area: within the catchable area less
+    // 0.15, but not within the kickable area (0.935) nor one dash (0.6 m) of it.
+    ASSERT_GT(vorn::ServerParam::i().catchableArea() - 0.15, 1.8);
+    for (const vorn::SideID kicker : {vorn::RIGHT, vorn::LEFT}) {
+        InterceptScene sc;
+        sc.last_kicker_side = kicker;
+        sc.setSelf(Vector2D(-45.0, 0.0), 0.0, 4000.0, -1.0, Vector2D(0.0, 0.0), true);
+        sc.setBall(Vector2D(-43.2, 0.0), Vector2D(0.0, 0.0));
+        const std::vector<InterceptInfo> list = predict(sc, roll(sc, 5), 30);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(kicker == vorn::RIGHT, find_reach(list, 1, 0) != nullptr) << kicker;
+        EXPECT_EQ(kicker == vorn::RIGHT ? 1 : 2, list.front().reachCycle()) << kicker;
+    }
+}
+
+TEST_F(SelfInterceptTest, OneDashRetriedAtFullPowerCostsRecovery)
+{
+    // Stamina 1201: nothing above the threshold + 1, both one-dash powers are 0 and fail.
+    // The retry at 100 moves the agent 0.6 m, 0.9 m from the ball at rest 1.5 m ahead
+    // (within 1.01 of the forward point). Stamina 1201 - 100 then drops below 1200 and the
+    // recovery falls: EXHAUST. Later ways that spend only what recovers keep NORMAL.
+    InterceptScene sc;
+    sc.setSelf(Vector2D(0.0, 0.0), 0.0, 1201.0);
+    sc.setBall(Vector2D(1.5, 0.0), Vector2D(0.0, 0.0));
+    sc.run();
+
+    EXPECT_EQ(1, sc.table.selfExhaustReachCycle());
+    EXPECT_GT(sc.table.selfReachCycle(), 1);
+    EXPECT_LT(sc.table.selfReachCycle(), 1000);
+    const InterceptInfo& best = sc.table.selfCache().front();
+    EXPECT_EQ(InterceptInfo::EXHAUST, best.mode());
+    EXPECT_EQ(0, best.turnCycle());
+    EXPECT_EQ(1, best.dashCycle());
+    EXPECT_DOUBLE_EQ(100.0, best.dashPower());
+    EXPECT_NEAR(0.6, best.selfPos().x, 1e-9);
+    EXPECT_NEAR(0.9, best.ballDist(), 1e-9);
+}
+
 TEST_F(SelfInterceptTest, SweepWithSideDashesGivesSortedFiniteCandidates)
 {
     setServerParam("(server_param (max_dash_angle 180)(min_dash_angle -180)(dash_angle_step 45)"
