@@ -13,6 +13,7 @@
 #include "player/intercept_scene.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
+#include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
 
@@ -460,6 +461,48 @@ TEST_F(InterceptTableTest, UpdateFromAFreshWorldModelPredictsNothing)
     table.hearOpponent(3, 1);
     EXPECT_EQ(nullptr, table.fastestTeammate());
     EXPECT_EQ(nullptr, table.fastestOpponent());
+}
+
+TEST_F(InterceptTableTest, UpdateReadsAFieldLaidOutInTheWorldModel)
+{
+    // Ball at rest at the origin; players seen without a face stand with body 0 (facing +x).
+    // Opponent 4 from (-5, 0): five dashes. Opponent 9 at (0, -5) must turn first: beyond the
+    // six cached positions, 1 + 5 cycles. Teammate 6 from (-4, 0): four; teammate 8 from
+    // (-7, 0): 5.915 m, seven dashes.
+    using vorn::WorldModelTestAccess;
+    const vorn::GameTime now(10, 0);
+    vorn::WorldModel wm;
+    ASSERT_TRUE(wm.initTeamInfo("NORVEL_base", LEFT, 7, false));
+    vorn::GameMode play_on;
+    play_on.update("play_on", now);
+    wm.updateGameMode(play_on, now);
+    WorldModelTestAccess::placeSelf(wm, Vector2D(-30.0, 20.0), now);
+    WorldModelTestAccess::placeBall(wm, Vector2D(0.0, 0.0));
+    WorldModelTestAccess::addPlayer(wm, RIGHT, 4, Vector2D(-5.0, 0.0), 0).setPlayerType(0);
+    WorldModelTestAccess::addPlayer(wm, RIGHT, 9, Vector2D(0.0, -5.0), 0).setPlayerType(0);
+    WorldModelTestAccess::addPlayer(wm, LEFT, 6, Vector2D(-4.0, 0.0), 0).setPlayerType(0);
+    WorldModelTestAccess::addPlayer(wm, LEFT, 8, Vector2D(-7.0, 0.0), 0).setPlayerType(0);
+    WorldModelTestAccess::buildViews(wm);
+
+    vorn::InterceptTable table(wm);
+    table.update();
+    EXPECT_EQ(now, table.updateTime());
+    EXPECT_EQ(6u, table.ballPosCache().size());
+    ASSERT_NE(nullptr, table.fastestOpponent());
+    ASSERT_NE(nullptr, table.secondOpponent());
+    EXPECT_EQ(4, table.fastestOpponent()->unum());
+    EXPECT_EQ(5, table.opponentReachCycle());
+    EXPECT_EQ(9, table.secondOpponent()->unum());
+    EXPECT_EQ(6, table.secondOpponentReachCycle());
+    ASSERT_NE(nullptr, table.fastestTeammate());
+    EXPECT_EQ(6, table.fastestTeammate()->unum());
+    EXPECT_EQ(4, table.teammateReachCycle());
+    EXPECT_EQ(7, table.secondTeammateReachCycle());
+    EXPECT_FALSE(table.selfCache().empty());
+
+    // a heard report searches the world's teammates
+    table.hearTeammate(8, 2);
+    EXPECT_EQ(8, table.fastestTeammate()->unum());
 }
 
 }  // namespace
