@@ -440,6 +440,19 @@ TEST_F(EffectorTest, DashIsLimitedByStaminaAndSpeed)
     EXPECT_NEAR(1.2, effector().queuedNextSelfPos().r(), EPS);
 }
 
+TEST_F(EffectorTest, DashAccelerationIsCappedByPlayerAccelMax)
+{
+    // dash_power_rate 0.02: power 100 would give 2.0; the speed limit 1.2 leaves power
+    // 1.2 / 0.02 = 60, whose acceleration 1.2 is then capped at player_accel_max 1.0.
+    restart("(dash_power_rate 0.02)");
+    effector().setDash(100.0);
+    Vector2D accel;
+    double power = 0.0;
+    effector().getDashInfo(&accel, &power);
+    EXPECT_NEAR(60.0, power, EPS);
+    EXPECT_VEC_NEAR(Vector2D(1.0, 0.0), accel);
+}
+
 TEST_F(EffectorTest, TackleDirectionFromVersion12)
 {
     struct Case {
@@ -512,6 +525,13 @@ TEST_F(EffectorTest, CatchAimsAtTheBallPlusTheHalfDiagonal)
     const auto* c = dynamic_cast<const vorn::PlayerCatchCommand*>(effector().bodyCommand());
     ASSERT_NE(nullptr, c);
     EXPECT_NEAR(34.036243467926479, c->catchDir(), 1e-9);
+
+    // The catch time is that of the message that carries the catch.
+    EXPECT_EQ(GameTime(0, 0), effector().getCatchTime());
+    effector().reset();
+    EXPECT_EQ(0u, message().find("(catch 34.036"));
+    EXPECT_EQ(world().time(), effector().getCatchTime());
+    EXPECT_EQ(PlayerCommand::CATCH, effector().lastBodyCommandType());
 }
 
 TEST_F(EffectorTest, MoveTargetIsKeptOnThePitchAndInOurHalf)
@@ -719,8 +739,10 @@ TEST_F(EffectorTest, LaterBodyRegistrationReplacesTheEarlier)
 TEST_F(EffectorTest, MessageOrderAndCounts)
 {
     restart("(synch_mode 1)");
+    placeBall(Vector2D(0.5, 0.0), Vector2D(0.0, 0.0));
     effector().reset();
     effector().setKick(50.0, 0.0);
+    ASSERT_GT(effector().queuedNextBallVel().x, 0.0);
     effector().setTurnNeck(20.0);
     effector().setChangeView(vorn::ViewWidth::NARROW);
     effector().setPointto(10.0, 0.0);
@@ -746,6 +768,8 @@ TEST_F(EffectorTest, MessageOrderAndCounts)
     }
     EXPECT_EQ(0, effector().commandCount(PlayerCommand::DONE));
     EXPECT_EQ(0, effector().commandCount(PlayerCommand::TURN));
+    // After the message the predictions assume no command: the kick no longer moves the ball.
+    EXPECT_EQ(Vector2D(0.0, 0.0), effector().queuedNextBallVel());
 
     // The commands are gone after the message; the say command stays until the end of the
     // decision.
