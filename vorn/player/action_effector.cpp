@@ -57,11 +57,17 @@ ActionEffector::ActionEffector(const PlayerAgent* agent)
 
 ActionEffector::~ActionEffector() = default;
 
+const PlayerAgent&
+ActionEffector::owner() const
+{
+    assert(M_agent != nullptr);
+    return *M_agent;
+}
+
 const WorldModel&
 ActionEffector::world() const
 {
-    assert(M_agent != nullptr);
-    return M_agent->world();
+    return owner().world();
 }
 
 std::ostream&
@@ -285,7 +291,7 @@ ActionEffector::setTackle(const double& power_or_dir, const bool foul)
     }
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = world().self();
-    const bool by_dir = M_agent->config().version() >= 12.0;
+    const bool by_dir = owner().config().version() >= 12.0;
 
     double v = power_or_dir;
     dlog.addText(Logger::ACTION,
@@ -467,7 +473,7 @@ ActionEffector::setChangeView(const ViewWidth& width)
     dlog.addText(Logger::ACTION, "action_effector (setChangeView) register change_view. width= %d",
                  static_cast<int>(width.type()));
     M_command_change_view = std::make_unique<PlayerChangeViewCommand>(
-        width, ViewQuality(ViewQuality::HIGH), M_agent->config().version());
+        width, ViewQuality(ViewQuality::HIGH), owner().config().version());
 }
 
 void
@@ -632,7 +638,7 @@ ActionEffector::queuedNextViewWidth() const
 int
 ActionEffector::queuedNextSeeCycles() const
 {
-    const SeeState& see_state = M_agent->seeState();
+    const SeeState& see_state = owner().seeState();
     if (see_state.cyclesTillNextSee() > 0) {
         return see_state.cyclesTillNextSee();
     }
@@ -741,7 +747,7 @@ ActionEffector::makeSayCommand()
 
     if (!M_say_message.empty()) {
         M_command_say =
-            std::make_unique<PlayerSayCommand>(M_say_message, M_agent->config().version());
+            std::make_unique<PlayerSayCommand>(M_say_message, owner().config().version());
         dlog.addPlainText(Logger::ACTION,
                           "action_effector (makeSayCommand) say message [" + M_say_message + "]");
     }
@@ -794,7 +800,7 @@ ActionEffector::checkCommandCount(const BodySensor& sense)
         if (c.sensed == internal) {
             continue;
         }
-        std::cout << M_agent->config().teamName() << ' ' << world().self().unum() << ": "
+        std::cout << owner().config().teamName() << ' ' << world().self().unum() << ": "
                   << world().time() << " lost " << c.name << "? at " << M_last_action_time
                   << " sense=" << c.sensed << " internal=" << internal << std::endl;
         dlog.addText(Logger::SYSTEM, "action_effector: lost %s? sense= %d internal= %d", c.name,

@@ -288,6 +288,8 @@ public:
     void recordPointtoEffect(const Vector2D& pos);
 
 private:
+    /// Returns the owning agent, which must have been given.
+    const PlayerAgent& owner() const;
     /// Returns the owning agent's world model.
     const WorldModel& world() const;
     /// Writes the console prefix: team name, number, ": " and the game time.
