@@ -42,7 +42,7 @@ public:
         NGNet& getNet() { return M_net; }
 
         /// The network's output for the ball, limited to [-57.5, 57.5] x [-39, 39]; the side
-        /// is not used. An output that is not a finite number counts as 0, as for a network
+        /// is not used. An output that is not a number counts as 0, as for a network
         /// without units.
         Vector2D getPosition(const Vector2D& ball, const SideType side) const;
 

@@ -29,10 +29,10 @@ bool valid_unum(const int unum)
     return 1 <= unum && unum <= 11;
 }
 
-// v limited to [-limit, limit]; a value that is not a finite number counts as 0.
+// v limited to [-limit, limit]; a value that is not a number counts as 0.
 double limited(const double v, const double limit)
 {
-    if (!std::isfinite(v)) {
+    if (std::isnan(v)) {
         return 0.0;
     }
     return std::min(std::max(v, -limit), limit);
