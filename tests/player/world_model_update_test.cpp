@@ -534,6 +534,137 @@ TEST_F(WorldModelFieldTest, HeardReportsAndIllegalNumbers)
     EXPECT_DOUBLE_EQ(A::opponents(wm).front().pos().x, 30.0);
 }
 
+TEST_F(WorldModelFieldTest, HeardBallTakesTheReportOfTheNearestTrackedSender)
+{
+    struct Report {
+        int sender;
+        double x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Report> reports;
+        double chosen_x;
+    };
+    // Teammate 3 stands 3 m from the ball, teammate 4 8 m; number 9 is not tracked.
+    const Case cases[] = {
+        { "nearer sender wins", { { 4, 12.0 }, { 3, 11.0 } }, 11.0 },
+        { "nearer sender first", { { 3, 11.0 }, { 4, 12.0 } }, 11.0 },
+        { "untracked sender alone", { { 9, 13.0 } }, 13.0 },
+        { "tracked beats untracked", { { 9, 13.0 }, { 4, 12.0 } }, 12.0 },
+        { "first untracked kept", { { 9, 13.0 }, { 10, 14.0 } }, 13.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A::teammates(wm).clear();
+        nextCycle();
+        placeBall(Vector2D(10.0, 0.0));
+        addPlayer(A::teammates(wm), vorn::LEFT, 10.0, 3.0, 3);
+        addPlayer(A::teammates(wm), vorn::LEFT, 10.0, 8.0, 4);
+        for (const Report& r : c.reports) {
+            A::audioMemory(wm).setBall(r.sender, Vector2D(r.x, 1.0), Vector2D::INVALIDATED, now);
+        }
+        wm.updateJustBeforeDecision(act, now);
+        EXPECT_DOUBLE_EQ(wm.ball().heardPos().x, c.chosen_x);
+        EXPECT_EQ(wm.ball().heardPosCount(), 0);
+    }
+
+    // Reports of an older cycle are not heard again.
+    nextCycle();
+    placeBall(Vector2D(10.0, 0.0));
+    wm.updateJustBeforeDecision(act, now);
+    EXPECT_EQ(wm.ball().heardPosCount(), 1);
+}
+
+TEST_F(WorldModelFieldTest, SetPlayCountRestartsOnAWaitRequest)
+{
+    placeBall(Vector2D(10.0, 0.0));
+    wm.updateJustBeforeDecision(act, now);
+    const long start = wm.setplayCount();
+    nextCycle();
+    wm.updateJustBeforeDecision(act, now);
+    EXPECT_EQ(wm.setplayCount(), start + 1);
+    nextCycle();
+    A::audioMemory(wm).setWaitRequest(5, now);
+    wm.updateJustBeforeDecision(act, now);
+    EXPECT_EQ(wm.setplayCount(), 0);
+}
+
+TEST_F(WorldModelFieldTest, LastKickerFollowsSetPlaysAndBallVelocityChanges)
+{
+    struct Case {
+        const char* name;
+        const char* mode;
+        double prev_speed, speed;
+        double opp_dist;  // distance of the only opponent from the previous ball, 0: none
+        bool keep;        // the side stays as the previous decision left it
+        vorn::SideID expect;
+    };
+    const Case cases[] = {
+        // Each case starts from the side the case before left.
+        { "our free kick", "free_kick_l", 0.0, 0.0, 0.0, false, vorn::LEFT },
+        { "speed falls below half: opponent next to the ball", "play_on", 1.0, 0.4, 0.5,
+          false, vorn::RIGHT },
+        { "before kick-off", "before_kick_off", 0.0, 0.0, 0.0, false, vorn::NEUTRAL },
+        { "speed rises: nobody near", "play_on", 0.5, 2.0, 0.0, true, vorn::NEUTRAL },
+        { "our corner kick", "corner_kick_l", 0.0, 0.0, 0.0, false, vorn::LEFT },
+        { "no change, opponent out of reach", "play_on", 1.0, 0.94, 2.0, true, vorn::NEUTRAL },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A::teammates(wm).clear();
+        A::opponents(wm).clear();
+        nextCycle();
+        setMode("play_on");
+        placeSelf(Vector2D(-20.0, -20.0), 0.0);
+        placeBall(Vector2D(10.0, 0.0), Vector2D(c.prev_speed, 0.0));
+        wm.updateJustBeforeDecision(act, now);  // the previous decision's ball
+        const vorn::SideID before = wm.lastKickerSide();
+
+        nextCycle();
+        setMode(c.mode);
+        placeBall(Vector2D(10.0, 0.0), Vector2D(c.speed, 0.0));
+        if (c.opp_dist > 0.0) {
+            addPlayer(A::opponents(wm), vorn::RIGHT, 10.0, c.opp_dist, 5);
+        }
+        wm.updateJustBeforeDecision(act, now);
+        EXPECT_EQ(wm.lastKickerSide(), c.keep ? before : c.expect);
+        if (!c.keep) {
+            EXPECT_NE(before, c.expect);
+        }
+    }
+}
+
+TEST_F(WorldModelFieldTest, PlayersForgottenBeforeKickOffAndJustAfterAGoal)
+{
+    struct Case {
+        const char* mode;
+        long stopped;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "before_kick_off", 0, false },
+        { "goal_l", 20, false },
+        { "goal_l", 21, true },
+        { "play_on", 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.stopped));
+        A::teammates(wm).clear();
+        addPlayer(A::teammates(wm), vorn::LEFT, 10.0, 0.0, 3);
+        setMode(c.mode);
+        now.assign(now.cycle() + 1, c.stopped);
+        A::update(wm, act, now);
+        EXPECT_EQ(wm.teammates().size(), c.kept ? 1u : 0u);
+    }
+}
+
+TEST_F(WorldModelFieldTest, SecondUpdateOfTheSameTimeIsRefused)
+{
+    vorn_test::StreamCapture capture(std::cerr);
+    A::update(wm, act, now);
+    EXPECT_EQ(capture.text(), "NORVEL_base : 7[100, 0]internal update called twice ??\n");
+}
+
 TEST_F(WorldModelFieldTest, SeenNumberOutOfRangeNeverIndexesTheTables)
 {
     vorn_test::SeeBuilder builder;
