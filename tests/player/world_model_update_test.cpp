@@ -575,6 +575,77 @@ TEST_F(WorldModelFieldTest, HeardBallTakesTheReportOfTheNearestTrackedSender)
     EXPECT_EQ(wm.ball().heardPosCount(), 1);
 }
 
+TEST_F(WorldModelFieldTest, BallCollisionReportedByTheBodySensation)
+{
+    struct Case {
+        const char* name;
+        int ball_pos_count;
+        double ball_x;  // expected after the correction
+        int pos_count;  // expected
+    };
+    const double half = (0.085 + 0.3) * 0.5;
+    const Case cases[] = {
+        { "seen now: stays, bounces back", 0, 0.2, 0 },
+        { "not seen now: pushed off the agent", 1, 0.1 + half, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCycle();
+        BodySensor body;
+        const std::string msg
+            = "(sense_body " + std::to_string(now.cycle())
+              + " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) (head_angle 0)"
+                " (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0)"
+                " (change_view 0) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+                " (focus (target none) (count 0)) (tackle (expires 0) (count 0))"
+                " (collision (ball)) (foul (charged 0) (card none)))";
+        body.parse1(msg.c_str(), 15.0, now);
+        wm.updateAfterSenseBody(body, act, now);
+        ASSERT_TRUE(wm.self().collidesWithBall());
+        ASSERT_TRUE(wm.self().velValid());
+
+        A::ball(wm).updateAll(Vector2D(0.2, 0.0), Vector2D(0.0, 0.0), c.ball_pos_count,
+                              Vector2D(0.2, 0.0), Vector2D(0.0, 0.0), Vector2D(1.0, 0.0),
+                              Vector2D(0.0, 0.0), 1);
+        wm.updateJustBeforeDecision(act, now);
+
+        EXPECT_NEAR(wm.ball().pos().x, c.ball_x, 1.0e-9);
+        EXPECT_EQ(wm.ball().posCount(), c.pos_count);
+        EXPECT_NEAR(wm.ball().vel().x, -0.1, 1.0e-9);
+        EXPECT_EQ(wm.ball().velCount(), c.ball_pos_count == 0 ? 1 : 2);
+        // The agent was seen this cycle: it stays.
+        EXPECT_DOUBLE_EQ(wm.self().pos().x, 0.0);
+    }
+}
+
+TEST_F(WorldModelFieldTest, LastMissingNumberIsGuessedAtTheDecision)
+{
+    placeBall(Vector2D(0.0, 0.0));
+    // Teammates 1..10 but 7 (the agent) and 4, and one without number.
+    for (int n = 1; n <= 11; ++n) {
+        if (n != 7 && n != 4) {
+            addPlayer(A::teammates(wm), vorn::LEFT, -5.0 * n, 0.0, n, n == 1);
+        }
+    }
+    PlayerObject* anon_mate = addPlayer(A::teammates(wm), vorn::LEFT, 3.0, 3.0);
+    // Opponents 1..10 known, one unknown-side player left.
+    for (int n = 1; n <= 10; ++n) {
+        addPlayer(A::opponents(wm), vorn::RIGHT, 5.0 * n, 10.0, n, n == 1);
+    }
+    PlayerObject* anon_player = addPlayer(A::unknownPlayers(wm), vorn::NEUTRAL, 20.0, -10.0);
+
+    wm.updateJustBeforeDecision(act, now);
+
+    EXPECT_EQ(anon_mate->unum(), 4);
+    EXPECT_EQ(anon_mate->side(), vorn::LEFT);
+    EXPECT_FALSE(anon_mate->goalie());
+    EXPECT_EQ(anon_player->unum(), 11);
+    EXPECT_EQ(anon_player->side(), vorn::RIGHT);
+    EXPECT_TRUE(wm.unknownPlayers().empty());
+    EXPECT_EQ(wm.ourPlayer(4), anon_mate);
+    EXPECT_EQ(wm.theirPlayer(11), anon_player);
+}
+
 TEST_F(WorldModelFieldTest, SetPlayCountRestartsOnAWaitRequest)
 {
     placeBall(Vector2D(10.0, 0.0));
@@ -694,6 +765,84 @@ TEST_F(WorldModelFieldTest, SeenNumberOutOfRangeNeverIndexesTheTables)
             EXPECT_EQ(wm.ourPlayer(n), nullptr) << n;
         }
         EXPECT_EQ(wm.theirPlayer(n), nullptr) << n;
+    }
+}
+
+TEST_F(WorldModelFieldTest, SeeLocalisesAgentAndBallInOurFrame)
+{
+    struct Case {
+        const char* name;
+        vorn::SideID side;
+        int unum;
+        bool goalie;
+        std::vector<const char*> modes;
+        double x, y, face;  // the agent in the server's frame
+        double ball_dist;   // the ball straight ahead
+        bool mirrored;
+        bool ball_at_centre;
+        double ball_y;  // expected ball y in our frame; 0 with ball_at_centre
+    };
+    const Case cases[] = {
+        { "left side", vorn::LEFT, 7, false, { "play_on" }, -10.0, 5.0, 30.0, 5.0, false, false,
+          7.5 },
+        { "right side", vorn::RIGHT, 7, false, { "play_on" }, -10.0, 5.0, 30.0, 5.0, true,
+          false, -7.5 },
+        { "kick-in puts the ball on the touch line", vorn::RIGHT, 7, false, { "kick_in_l" },
+          10.0, 28.0, 90.0, 5.2, true, false, -34.0 },
+        { "kick-off puts the ball on the centre spot", vorn::LEFT, 7, false, { "kick_off_l" },
+          -10.0, 5.0, 30.0, 5.0, false, true, 0.0 },
+        { "shoot-out taker on the left end mirrors", vorn::LEFT, 11, false,
+          { "penalty_onfield_l", "penalty_setup_l" }, 40.0, 5.0, 0.0, 5.0, true, false, -5.0 },
+        { "shoot-out goalie on the left end does not", vorn::RIGHT, 1, true,
+          { "penalty_onfield_l", "penalty_setup_l" }, 50.0, 5.0, 180.0, 5.0, false, false,
+          5.0 },
+        { "shoot-out goalie on the right end mirrors", vorn::LEFT, 1, true,
+          { "penalty_onfield_r", "penalty_setup_r" }, -50.0, 5.0, 0.0, 5.0, true, false,
+          -5.0 },
+    };
+
+    vorn_test::SeeBuilder builder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldModel model;
+        ASSERT_TRUE(model.initTeamInfo(TEAM, c.side, c.unum, c.goalie));
+        const GameTime t(200, 0);
+        GameMode mode;
+        for (const char* word : c.modes) {
+            ASSERT_TRUE(mode.update(word, t));
+            model.updateGameMode(mode, t);
+        }
+
+        const std::string ball = " ((b) " + std::to_string(c.ball_dist) + " 0)";
+        const std::string msg = builder.see(t.cycle(), c.x, c.y, c.face, ball);
+        VisualSensor see;
+        see.parse(msg.c_str(), TEAM, 15.0, t);
+        BodySensor body;
+        model.updateAfterSee(see, body, act, t);
+
+        const vorn::SelfObject& self = model.self();
+        ASSERT_TRUE(self.pos().isValid());
+        const double sign = c.mirrored ? -1.0 : 1.0;
+        EXPECT_NEAR(self.pos().x, sign * c.x, self.posError().x + 0.2);
+        EXPECT_NEAR(self.pos().y, sign * c.y, self.posError().y + 0.2);
+        EXPECT_NEAR(AngleDeg::normalize_angle(self.face().degree() - c.face
+                                              - (c.mirrored ? 180.0 : 0.0)),
+                    0.0, self.faceError() + 1.0);
+
+        ASSERT_TRUE(model.ball().posValid());
+        if (c.ball_at_centre) {
+            EXPECT_DOUBLE_EQ(model.ball().pos().x, 0.0);
+            EXPECT_DOUBLE_EQ(model.ball().pos().y, 0.0);
+        } else {
+            const Vector2D server_ball
+                = Vector2D(c.x, c.y) + Vector2D::polar2vector(c.ball_dist, AngleDeg(c.face));
+            EXPECT_NEAR(model.ball().pos().x, sign * server_ball.x, 0.5);
+            EXPECT_NEAR(model.ball().pos().y, c.ball_y, 0.5);
+        }
+        if (c.modes.front() == std::string("kick_in_l")) {
+            EXPECT_DOUBLE_EQ(model.ball().pos().y, -34.0);
+            EXPECT_DOUBLE_EQ(model.ball().vel().r(), 0.0);
+        }
     }
 }
 
