@@ -10,7 +10,7 @@
 #include "support/fixture_lines.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
-#include "support/world_model_test_access.h"
+#include "support/world_model_access.h"
 #include "player/see_builder.h"
 
 #include <gtest/gtest.h>
