@@ -341,6 +341,51 @@ TEST_F(WorldModelFieldTest, MatchingKeepsIdentityAndPicksTheRightCandidate)
     }
 }
 
+TEST_F(WorldModelFieldTest, SeeKeepsTheListsShort)
+{
+    const auto aged = [](PlayerObject* p, const int count) {
+        for (int i = 0; i < count; ++i) {
+            p->update();
+        }
+        return p;
+    };
+    // All behind the agent, which looks to +x from the centre spot.
+    const PlayerObject* goalie
+        = aged(addPlayer(A::teammates(wm), vorn::LEFT, -45.0, 0.0, 1, true), 20);
+    for (int n = 2; n <= 12; ++n) {
+        aged(addPlayer(A::teammates(wm), vorn::LEFT, -4.0 * n, 20.0), n);
+    }
+    for (int n = 1; n <= 15; ++n) {
+        aged(addPlayer(A::opponents(wm), vorn::RIGHT, -3.0 * n, -20.0), 1);
+    }
+    for (const int count : { 9, 0, 4 }) {
+        aged(addPlayer(A::unknownPlayers(wm), vorn::NEUTRAL, -10.0 - count, -30.0), count);
+    }
+
+    vorn_test::SeeBuilder builder;
+    const std::string msg = builder.see(now.cycle(), 0.0, 0.0, 0.0);
+    VisualSensor see;
+    see.parse(msg.c_str(), TEAM, 15.0, now);
+    BodySensor body;
+    wm.updateAfterSee(see, body, act, now);
+
+    // The two oldest teammates are forgotten, the goalie never.
+    ASSERT_EQ(wm.teammates().size(), 10u);
+    bool goalie_kept = false;
+    for (const PlayerObject& p : wm.teammates()) {
+        if (&p == goalie) {
+            goalie_kept = true;
+        } else {
+            EXPECT_LE(p.posCount(), 10);
+        }
+    }
+    EXPECT_TRUE(goalie_kept);
+    EXPECT_EQ(wm.opponents().size(), 15u);
+    // 10 + 15 + 3 is over 25: the oldest unknown players go, the one of count 0 stays.
+    ASSERT_EQ(wm.unknownPlayers().size(), 1u);
+    EXPECT_EQ(wm.unknownPlayers().front().posCount(), 0);
+}
+
 TEST_F(WorldModelFieldTest, PlayerGoneOutOfViewAgesUntilForgotten)
 {
     PlayerObject* behind = addPlayer(A::teammates(wm), vorn::LEFT, -20.0, 0.0, 3);
