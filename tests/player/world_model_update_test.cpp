@@ -691,6 +691,36 @@ TEST_F(WorldModelFieldTest, LastMissingNumberIsGuessedAtTheDecision)
     EXPECT_EQ(wm.theirPlayer(11), anon_player);
 }
 
+TEST_F(WorldModelFieldTest, HeardGoalieReports)
+{
+    placeBall(Vector2D(30.0, 0.0));
+    PlayerObject* anon = addPlayer(A::opponents(wm), vorn::RIGHT, 45.0, 2.0);
+    anon->update();  // not seen this cycle
+    nextCycle();
+    placeBall(Vector2D(30.0, 0.0));
+    A::audioMemory(wm).setOpponentGoalie(3, Vector2D(46.0, 1.0), AngleDeg(170.0), now);
+    A::audioMemory(wm).setOpponentGoalie(4, Vector2D(48.0, 3.0), AngleDeg(-170.0), now);
+
+    // Their goalie's number is not known yet: nothing happens.
+    wm.updateJustBeforeDecision(act, now);
+    EXPECT_EQ(anon->unum(), -1);
+    EXPECT_FALSE(anon->goalie());
+
+    nextCycle();
+    placeBall(Vector2D(30.0, 0.0));
+    A::theirGoalieUnum(wm) = 1;
+    A::audioMemory(wm).setOpponentGoalie(3, Vector2D(46.0, 1.0), AngleDeg(170.0), now);
+    A::audioMemory(wm).setOpponentGoalie(4, Vector2D(48.0, 3.0), AngleDeg(-170.0), now);
+    wm.updateJustBeforeDecision(act, now);
+    ASSERT_EQ(wm.opponents().size(), 1u);
+    EXPECT_EQ(anon->unum(), 1);
+    EXPECT_TRUE(anon->goalie());
+    EXPECT_DOUBLE_EQ(anon->pos().x, 47.0);
+    EXPECT_DOUBLE_EQ(anon->pos().y, 2.0);
+    // The body is the plain mean of the reported numbers.
+    EXPECT_NEAR(anon->body().degree(), 0.0, 1.0e-9);
+}
+
 TEST_F(WorldModelFieldTest, SetPlayCountRestartsOnAWaitRequest)
 {
     placeBall(Vector2D(10.0, 0.0));
