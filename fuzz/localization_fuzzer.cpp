@@ -5,6 +5,7 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/internal/resample_random.h>
 #include <vorn/player/localization_default.h>
 #include <vorn/player/visual_sensor.h>
 
@@ -39,10 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text = vorn::fuzz::asText(data, size);
 
-    vorn::VisualSensor see;
-    see.parse(text.c_str(), "vorn", 15.0, vorn::GameTime(10, 0));
+    // The tables are built once; each input comes at a new game time, so the see is parsed
+    // afresh, and the resampling starts from its seed, so a finding replays alone.
+    static vorn::VisualSensor see;
+    static vorn::LocalizationDefault loc;
+    static long cycle = 0;
+    see.parse(text.c_str(), "vorn", 15.0, vorn::GameTime(++cycle, 0));
+    vorn::localization_internal::resample_generator().seed(
+        vorn::localization_internal::RESAMPLE_SEED);
 
-    vorn::LocalizationDefault loc;
     double face = -360.0;
     double face_err = 0.0;
     if (!loc.estimateSelfFace(see, &face, &face_err)) {
