@@ -3,6 +3,9 @@
 
 // Helpers shared by the libFuzzer targets in this folder.
 
+#include <vorn/geom/vector_2d.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +41,21 @@ inline void silenceConsole()
 inline std::string asText(const std::uint8_t* data, std::size_t size)
 {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+//! Stops the run as a finding when the value is not finite (NaN or infinite).
+inline void requireFinite(const double value)
+{
+    if (!std::isfinite(value)) {
+        std::abort();
+    }
+}
+
+//! Stops the run as a finding when either coordinate is not finite.
+inline void requireFinite(const Vector2D& v)
+{
+    requireFinite(v.x);
+    requireFinite(v.y);
 }
 
 //! A file the target rewrites with each input, for parsers that read a path. It lives in
