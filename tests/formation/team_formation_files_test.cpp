@@ -43,18 +43,20 @@ const std::vector<std::string> FILES = {
     "indirect-freekick-our-formation.conf",
 };
 
-// The formations of the opponents' free kicks, kick-ins, corners and kick-off, in which every
-// player keeps the rules' distance from the ball; in an indirect free kick a defender may stand
-// on the goal line instead.
+// The formations of the opponents' free kicks, kick-ins, corners, kick-off and indirect free
+// kicks, in which every player keeps the rules' distance from the ball; in an indirect free kick
+// a defender may stand on our goal line instead.
 const std::set<std::string> THEIR_FREE_KICKS = {
     "setplay-opp-formation.conf",
     "indirect-freekick-opp-formation.conf",
 };
 const std::string THEIR_INDIRECT_FREE_KICK = "indirect-freekick-opp-formation.conf";
 
+// The roles the strategy registers.
 const std::set<std::string> ROLE_NAMES = {
-    "Sample",        "Goalie",   "CenterBack",  "SideBack",      "DefensiveHalf",  "OffensiveHalf",
-    "SideHalf",      "SideForward", "CenterForward", "KeepawayKeeper", "KeepawayTaker",
+    "Sample",        "Goalie",        "CenterBack",     "SideBack",
+    "DefensiveHalf", "OffensiveHalf", "SideHalf",       "SideForward",
+    "CenterForward", "KeepawayKeeper", "KeepawayTaker",
 };
 
 constexpr double PITCH_HALF_LENGTH = 52.5;
