@@ -7,12 +7,9 @@ class WorldModel;
 
 /// Reads the online coach's freeform "(player_types " message and stores each opponent's
 /// player type in the world model. The audio sensor hands it every coach text through parse.
-///
-/// parse stays pure until the world model it writes to exists; it then becomes the reader
-/// itself, defined in freeform_parser.cpp.
 class FreeformParser {
 private:
-    [[maybe_unused]] WorldModel& M_world;  //!< receives the heard player types; not owned (read once parse is written)
+    WorldModel& M_world;  //!< receives the heard player types; not owned
 
     FreeformParser() = delete;
     FreeformParser(const FreeformParser&) = delete;
@@ -26,7 +23,7 @@ public:
 
     /// Returns the number of characters of msg consumed; 0 when msg is not player-type
     /// information. Stores every accepted (uniform number, type) pair in the world model.
-    virtual int parse(const char* msg) = 0;
+    virtual int parse(const char* msg);
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <vorn/common/types.h>
 #include <vorn/player/abstract_player_object.h>
 #include <vorn/player/player_predicate.h>
+#include <vorn/player/world_model.h>
 
 namespace vorn {
 
@@ -16,6 +17,12 @@ public:
     /// Builds the predicate for our team's side.
     explicit OpponentOrUnknownPlayerPredicate(const SideID our_side)
         : M_our_side(our_side)
+    {
+    }
+
+    /// Builds the predicate for the side of the world model's team.
+    explicit OpponentOrUnknownPlayerPredicate(const WorldModel& world)
+        : M_our_side(world.ourSide())
     {
     }
 

@@ -240,6 +240,28 @@ public:
     void updateKickableState(const BallObject& ball, const int self_reach_cycle,
                              const int teammate_reach_cycle, const int opponent_reach_cycle);
 
+    /// Takes the view width and quality of a change_view just registered.
+    void setViewMode(const ViewWidth& width, const ViewQuality& quality)
+    {
+        M_view_width = width;
+        M_view_quality = quality;
+    }
+
+    /// Takes the pointed-at point of a pointto just registered (invalid for pointto off)
+    /// and the time of the decision.
+    void setPointto(const Vector2D& pos, const GameTime& time)
+    {
+        M_pointto_pos = pos;
+        M_last_pointto_time = time;
+    }
+
+    /// Takes the attention target of an attentionto just registered (NEUTRAL and 0: none).
+    void setAttentionto(const SideID side, const int unum)
+    {
+        M_attentionto_side = side;
+        M_attentionto_unum = unum;
+    }
+
 private:
     /// Writes the velocity and its error from the sensed speed and its direction relative to
     /// the current face.
