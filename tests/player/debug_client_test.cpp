@@ -8,6 +8,7 @@
 #include <vorn/player/player_object.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/self_object.h>
+#include <vorn/player/world_model.h>
 
 #include "support/loopback_peer.h"
 #include "support/server_param_fixture.h"
@@ -599,6 +600,30 @@ TEST_F(DebugClientTest, CloseFlushesAndTurnsTheClientOff)
     client.writeAll(w.snapshot());
     EXPECT_TRUE(server.quiet());
     EXPECT_EQ(file_text(path), closed);
+}
+
+TEST_F(DebugClientTest, WorldModelAndEffectorFeedTheRecord)
+{
+    vorn::WorldModel world;
+    ASSERT_TRUE(world.initTeamInfo("NORVEL", vorn::RIGHT, 7, false));
+    const auto audio = std::make_shared<AudioMemory>();
+    world.setAudioMemory(audio);
+    ActionEffector effector(nullptr);
+
+    DebugClient client;
+    const std::string path = openFile(client);
+    client.writeAll(world, effector);  // nothing heard yet, nothing seen
+    EXPECT_EQ(lastRecord(path), HEAD + "-1))");
+
+    // what the shared memory heard at the model's time is in the next record
+    audio->setBall(2, Vector2D(1.0, 1.0), Vector2D(0.0, 0.0), world.time());
+    std::ostringstream heard;
+    audio->printDebug(heard);
+    client.addMessage("Pass");
+    client.writeAll(world, effector);
+    EXPECT_EQ(file_text(path), "%% step -1\n%% debug [" + HEAD + "-1))]\n"
+                               "%% step -1\n%% debug [" + HEAD + "-1) (hear " + heard.str() +
+                                   ") (message \"Pass/\"))]\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vorn/player/ball_object.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/self_object.h>
+#include <vorn/player/world_model.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -144,6 +145,19 @@ void DebugClient::close()
     }
     M_write_mode = false;
     M_on = false;
+}
+
+void DebugClient::writeAll(const WorldModel& world, const ActionEffector& effector)
+{
+    if (!M_on) {
+        return;
+    }
+    const Snapshot snapshot{world.time(),          world.ourSide(),
+                            world.self(),          world.ball(),
+                            world.teammates(),     world.opponents(),
+                            world.unknownPlayers(), &world.audioMemory(),
+                            effector.getSayMessage(), effector.sayMessageCont()};
+    writeAll(snapshot);
 }
 
 void DebugClient::writeAll(const Snapshot& snapshot)
@@ -287,9 +301,14 @@ void DebugClient::buildRecord(const Snapshot& snapshot)
     }
 
     if (snapshot.audio_memory_ && snapshot.audio_memory_->time() == snapshot.time_) {
-        os << " (hear ";
-        snapshot.audio_memory_->printDebug(os);
-        os << ')';
+        // a memory never written carries the same time as a model before its first
+        // update, but holds nothing to show
+        std::ostringstream heard;
+        heard.imbue(std::locale::classic());
+        snapshot.audio_memory_->printDebug(heard);
+        if (!heard.str().empty()) {
+            os << " (hear " << heard.str() << ')';
+        }
     }
 
     if (M_target_unum != -1) {
