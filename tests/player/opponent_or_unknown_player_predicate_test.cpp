@@ -1,6 +1,7 @@
 #include <vorn/player/opponent_or_unknown_player_predicate.h>
 
 #include <vorn/player/player_object.h>
+#include <vorn/player/world_model.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,21 @@ TEST(OpponentOrUnknownPlayerPredicate, AcceptsEverySideButOurs)
         ASSERT_NE(copy.get(), &predicate);
         EXPECT_EQ((*copy)(player), c.accepted);
     }
+}
+
+TEST(OpponentOrUnknownPlayerPredicate, TakesOurSideFromTheWorldModel)
+{
+    vorn::WorldModel wm;
+    ASSERT_TRUE(wm.initTeamInfo("NORVEL_base", vorn::RIGHT, 4, false));
+    const OpponentOrUnknownPlayerPredicate predicate(wm);
+
+    PlayerObject player;
+    player.setTeam(vorn::RIGHT, 5, false);
+    EXPECT_FALSE(predicate(player));
+    player.setTeam(vorn::LEFT, 5, false);
+    EXPECT_TRUE(predicate(player));
+    player.setTeam(vorn::NEUTRAL, -1, false);
+    EXPECT_TRUE(predicate(player));
 }
 
 }  // namespace
