@@ -14,6 +14,7 @@
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
+#include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
 
@@ -624,6 +625,33 @@ TEST_F(DebugClientTest, WorldModelAndEffectorFeedTheRecord)
     EXPECT_EQ(file_text(path), "%% step -1\n%% debug [" + HEAD + "-1))]\n"
                                "%% step -1\n%% debug [" + HEAD + "-1) (hear " + heard.str() +
                                    ") (message \"Pass/\"))]\n");
+}
+
+
+TEST_F(DebugClientTest, RecordSummarisesTheWorldModelsField)
+{
+    using vorn::WorldModelTestAccess;
+    vorn::WorldModel world;
+    ASSERT_TRUE(world.initTeamInfo("NORVEL", vorn::RIGHT, 7, false));
+    WorldModelTestAccess::placeSelf(world, Vector2D(10.004, -3.3), GameTime(42, 0));
+    WorldModelTestAccess::placeBall(world, Vector2D(0.0, 0.0));
+    WorldModelTestAccess::addPlayer(world, vorn::RIGHT, 3, Vector2D(5.0, 5.0), 2);
+    WorldModelTestAccess::addPlayer(world, vorn::LEFT, 8, Vector2D(-20.0, 1.5), 0, true);
+    WorldModelTestAccess::addPlayer(world, vorn::RIGHT, 2, Vector2D(-1.0, 0.0), 0);
+    WorldModelTestAccess::addPlayer(world, vorn::NEUTRAL, -1, Vector2D(30.0, -10.0), 1);
+    ActionEffector effector(nullptr);
+
+    DebugClient client;
+    const std::string path = openFile(client);
+    client.writeAll(world, effector);
+    EXPECT_EQ(file_text(path),
+              "%% step 42\n%% debug [" + HEAD + "42)"
+              " (s r 7 10 -3.3 0 0 0 0 (c \"0 0 0\"))"
+              " (b 0 0 0 0 (c \"g0r0v0\"))"
+              " (t 3 5 5 (c \"u2p2v1000f1000\"))"
+              " (t 2 -1 0 (c \"u0p0v1000f1000\"))"
+              " (o 8 -20 1.5 (c \"G:u0p0v1000f1000\"))"
+              " (u 30 -10 (c \"p1v1000f1000\")))]\n");
 }
 
 }  // namespace
