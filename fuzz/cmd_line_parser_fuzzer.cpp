@@ -1,4 +1,5 @@
-// Command lines, one argument per line of the input, into an option group of every value kind.
+// Command lines, one argument per line of the input, through the program's argv path (which
+// splits "-name=value") and the list path, into an option group of every value kind.
 
 #include "fuzz_support.h"
 
@@ -7,6 +8,7 @@
 
 #include <list>
 #include <sstream>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Arguments are separated by newlines; a NUL may sit inside one.
+    // Arguments are separated by newlines; a NUL inside one ends it in argv.
     std::list<std::string> args;
     std::string arg;
     for (std::size_t k = 0; k < size; ++k) {
@@ -28,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     args.push_back(arg);
+
+    std::vector<const char*> argv;
+    argv.push_back("vorn_player");
+    for (const std::string& a : args) {
+        argv.push_back(a.c_str());
+    }
+    argv.push_back(nullptr);
 
     int i = 0;
     double d = 0.0;
@@ -41,12 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "debug", "d", vorn::BoolSwitch(&sw), "")("synch", "s", vorn::NegateBool(&neg), "")(
         "quiet", "q", vorn::NegateSwitch(&negsw), "")("team_name", "t", &s, "");
 
-    vorn::CmdLineParser parser(args);
+    std::ostringstream out;
+    vorn::CmdLineParser listed(args);
+    listed.parse(map);
+    listed.print(out);
+
+    vorn::CmdLineParser parser(static_cast<int>(argv.size()) - 1, argv.data());
     parser.parse(map);
     parser.count("port");
     parser.count("p");
     parser.failed();
-    std::ostringstream out;
     parser.print(out);
     map.printHelp(out, true);
     map.printValues(out);

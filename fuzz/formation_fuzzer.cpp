@@ -1,18 +1,32 @@
-// Formation files through the readers of both kinds the strategy reads, the kind chosen from
-// the header as the strategy does, and sample blocks alone; whatever reads is queried and
-// written back.
+// Formation files through the reader of every formation kind, the kind chosen from the header
+// as the strategy does, and sample blocks alone; whatever reads is queried and written back.
+// Networks are trained only on tiny sample sets, so that one input stays fast.
 
 #include "fuzz_support.h"
 
 #include <vorn/formation/formation.h>
+#include <vorn/formation/formation_bpn.h>
+#include <vorn/formation/formation_cdt.h>
 #include <vorn/formation/formation_dt.h>
+#include <vorn/formation/formation_knn.h>
+#include <vorn/formation/formation_ngnet.h>
+#include <vorn/formation/formation_rbf.h>
+#include <vorn/formation/formation_sbsp.h>
 #include <vorn/formation/formation_static.h>
+#include <vorn/formation/formation_uva.h>
 #include <vorn/formation/sample_data.h>
+#include <vorn/util/random_engine.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 namespace {
+
+void check(const bool ok)
+{
+    if (!ok) std::abort();
+}
 
 void query(const vorn::Formation& formation)
 {
@@ -23,8 +37,10 @@ void query(const vorn::Formation& formation)
     std::vector<vorn::Vector2D> positions;
     for (const vorn::Vector2D& ball : BALLS) {
         formation.getPositions(ball, positions);
+        check(positions.size() == 11);
     }
     for (int unum = 0; unum <= 12; ++unum) {
+        formation.getPosition(unum, BALLS[3]);
         formation.getRoleName(unum);
         formation.isSymmetryType(unum);
     }
@@ -32,11 +48,25 @@ void query(const vorn::Formation& formation)
     formation.print(out);
 }
 
+// The networks train for up to 5000 epochs per player: only on one or two samples.
+bool cheap_to_train(const vorn::Formation& formation, const std::size_t size)
+{
+    const std::string name = formation.methodName();
+    const bool network = name == vorn::FormationNGNet::NAME || name == vorn::FormationRBF::NAME
+                         || name == vorn::FormationBPN::NAME;
+    return !network
+           || (size < 2048 && formation.samples() && formation.samples()->dataCont().size() <= 2);
+}
+
 void readAndQuery(vorn::Formation& formation, const std::string& text)
 {
     std::istringstream in(text);
     if (formation.read(in)) {
         query(formation);
+        if (cheap_to_train(formation, text.size())) {
+            formation.train();
+            query(formation);
+        }
     }
 }
 
@@ -45,6 +75,10 @@ void readAndQuery(vorn::Formation& formation, const std::string& text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vorn::fuzz::silenceConsole();
+    vorn::NGNet::seed(1);
+    vorn::RBFNetwork::seed(1);
+    vorn::FormationBPN::Param::seed(1);
+    vorn::RandomEngine::seed(1);
     return 0;
 }
 
@@ -63,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::istringstream in(text);
         const vorn::Formation::Ptr formation = vorn::Formation::create(in);
-        if (formation && formation->read(in)) {
-            query(*formation);
+        if (formation) {
+            readAndQuery(*formation, text);
         }
     }
     {

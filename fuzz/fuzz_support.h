@@ -3,11 +3,19 @@
 
 // Helpers shared by the libFuzzer targets in this folder.
 
+#include <vorn/geom/vector_2d.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <streambuf>
 #include <string>
+
+#include <unistd.h>
 
 namespace vorn {
 namespace fuzz {
@@ -34,6 +42,53 @@ inline std::string asText(const std::uint8_t* data, std::size_t size)
 {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
+
+//! Stops the run as a finding when the value is not finite (NaN or infinite).
+inline void requireFinite(const double value)
+{
+    if (!std::isfinite(value)) {
+        std::abort();
+    }
+}
+
+//! Stops the run as a finding when either coordinate is not finite.
+inline void requireFinite(const Vector2D& v)
+{
+    requireFinite(v.x);
+    requireFinite(v.y);
+}
+
+//! A file the target rewrites with each input, for parsers that read a path. It lives in
+//! memory (/dev/shm) where there is one and is removed when the process exits.
+class InputFile {
+private:
+    std::string M_path;
+
+public:
+    explicit InputFile(const char* name)
+    {
+        const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(dir) + "/" + name + "_XXXXXX";
+        const int fd = mkstemp(&pattern[0]);
+        if (fd < 0) {
+            std::abort();
+        }
+        close(fd);
+        M_path = pattern;
+    }
+    ~InputFile() { std::remove(M_path.c_str()); }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& path() const { return M_path; }
+
+    //! Replaces the file's content with the input.
+    void write(const std::uint8_t* data, std::size_t size) const
+    {
+        std::ofstream file(M_path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+};
 
 }  // namespace fuzz
 }  // namespace vorn

@@ -5,29 +5,9 @@
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/internal/resample_random.h>
 #include <vorn/player/localization_default.h>
 #include <vorn/player/visual_sensor.h>
-
-#include <cmath>
-#include <cstdlib>
-
-namespace {
-
-void requireFinite(const vorn::Vector2D& v)
-{
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-        std::abort();
-    }
-}
-
-void requireFinite(const double d)
-{
-    if (!std::isfinite(d)) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -39,10 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text = vorn::fuzz::asText(data, size);
 
-    vorn::VisualSensor see;
-    see.parse(text.c_str(), "vorn", 15.0, vorn::GameTime(10, 0));
+    // The tables are built once; each input comes at a new game time, so the see is parsed
+    // afresh, and the resampling starts from its seed, so a finding replays alone.
+    static vorn::VisualSensor see;
+    static vorn::LocalizationDefault loc;
+    static long cycle = 0;
+    see.parse(text.c_str(), "vorn", 15.0, vorn::GameTime(++cycle, 0));
+    vorn::localization_internal::resample_generator().seed(
+        vorn::localization_internal::RESAMPLE_SEED);
 
-    vorn::LocalizationDefault loc;
     double face = -360.0;
     double face_err = 0.0;
     if (!loc.estimateSelfFace(see, &face, &face_err)) {
@@ -50,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         face = 0.0;
         face_err = 180.0;
     }
-    requireFinite(face);
-    requireFinite(face_err);
+    vorn::fuzz::requireFinite(face);
+    vorn::fuzz::requireFinite(face_err);
 
     vorn::Vector2D pos;
     vorn::Vector2D pos_err;
     if (loc.localizeSelf(see, face, face_err, &pos, &pos_err)) {
-        requireFinite(pos);
-        requireFinite(pos_err);
+        vorn::fuzz::requireFinite(pos);
+        vorn::fuzz::requireFinite(pos_err);
     } else {
         pos.assign(0.0, 0.0);
     }
@@ -67,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vorn::Vector2D rvel;
     vorn::Vector2D rvel_err;
     if (loc.localizeBallRelative(see, face, face_err, &rpos, &rpos_err, &rvel, &rvel_err)) {
-        requireFinite(rpos);
-        requireFinite(rpos_err);
+        vorn::fuzz::requireFinite(rpos);
+        vorn::fuzz::requireFinite(rpos_err);
     }
 
     const vorn::VisualSensor::PlayerCont* lists[] = {
@@ -78,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const vorn::VisualSensor::PlayerT& seen : *players) {
             vorn::Localization::PlayerT player;
             if (loc.localizePlayer(seen, face, face_err, pos, vorn::Vector2D(0.0, 0.0), &player)) {
-                requireFinite(player.pos_);
-                requireFinite(player.rpos_);
+                vorn::fuzz::requireFinite(player.pos_);
+                vorn::fuzz::requireFinite(player.rpos_);
             }
         }
     }

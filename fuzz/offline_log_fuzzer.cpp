@@ -16,15 +16,16 @@
 #include <vorn/player/visual_sensor.h>
 #include <vorn/util/game_mode.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
-std::string S_path;
+const vorn::fuzz::InputFile& input_file()
+{
+    static const vorn::fuzz::InputFile file("vorn_offline_fuzz");
+    return file;
+}
 
 bool startsWith(const char* msg, const char* head)
 {
@@ -34,12 +35,22 @@ bool startsWith(const char* msg, const char* head)
 class ReplayAgent : public vorn::SoccerAgent {
 private:
     vorn::BodySensor M_body;
-    vorn::VisualSensor M_see;
+    vorn::VisualSensor& M_see = shared_see();
     vorn::FullstateSensor M_fullstate;
     vorn::GameMode M_game_mode;
-    vorn::PlayerParam M_player_param;
-    vorn::PlayerTypeSet M_types;
+    // Built on the first message that needs them: most inputs hold none.
+    std::unique_ptr<vorn::PlayerParam> M_player_param;
+    std::unique_ptr<vorn::PlayerTypeSet> M_types;
     long M_cycle = 0;
+
+    // Its landmark tables cost more than a whole replay: one sensor serves every input, and
+    // the game time keeps rising across inputs so that no see is skipped as already parsed.
+    static vorn::VisualSensor& shared_see()
+    {
+        static vorn::VisualSensor see;
+        return see;
+    }
+    static long S_see_cycle;
 
 protected:
     bool initImpl(vorn::CmdLineParser&) override { return true; }
@@ -47,7 +58,7 @@ protected:
 
     bool handleStartOffline() override
     {
-        if (!M_client->openOfflineLog(S_path)) {
+        if (!M_client->openOfflineLog(input_file().path())) {
             return false;
         }
         M_client->setServerAlive(true);
@@ -65,15 +76,21 @@ protected:
             ++M_cycle;
             M_body.parse1(msg, 15.0, vorn::GameTime(M_cycle, 0));
         } else if (startsWith(msg, "(see ")) {
-            M_see.parse(msg, "vorn", 15.0, now);
+            M_see.parse(msg, "vorn", 15.0, vorn::GameTime(++S_see_cycle, 0));
         } else if (startsWith(msg, "(fullstate ")) {
             M_fullstate.parse(msg, 15.0, now);
         } else if (startsWith(msg, "(server_param ")) {
             vorn::ServerParam::instance().parse(msg, 15.0);
         } else if (startsWith(msg, "(player_param ")) {
-            M_player_param.parse(msg, 15.0);
+            if (!M_player_param) {
+                M_player_param.reset(new vorn::PlayerParam);
+            }
+            M_player_param->parse(msg, 15.0);
         } else if (startsWith(msg, "(player_type ")) {
-            M_types.insert(vorn::PlayerType(msg, 15.0));
+            if (!M_types) {
+                M_types.reset(new vorn::PlayerTypeSet);
+            }
+            M_types->insert(vorn::PlayerType(msg, 15.0));
         } else {
             // (init l 1 before_kick_off) and (hear 0 referee play_on): the mode is the last word.
             const char* end = msg + std::strlen(msg);
@@ -94,28 +111,19 @@ protected:
     void handleExit() override {}
 };
 
+long ReplayAgent::S_see_cycle = 0;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vorn::fuzz::silenceConsole();
-    char path[] = "/tmp/vorn_offline_fuzz_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
-        std::abort();
-    }
-    close(fd);
-    S_path = path;
-    std::atexit([] { std::remove(S_path.c_str()); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    {
-        std::ofstream file(S_path, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    input_file().write(data, size);
 
     vorn::BasicClient client;
     client.setClientMode(vorn::BasicClient::OFFLINE);

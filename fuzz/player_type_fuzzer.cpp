@@ -1,11 +1,44 @@
-// player_type messages, named (version 8 on) and positional, and their way into the type set.
+// player_type messages, named (version 8 on) and positional, their way into the type set, and
+// the derived values an agent asks of a received type.
 
 #include "fuzz_support.h"
 
 #include <vorn/common/player_type.h>
 #include <vorn/common/player_type_set.h>
+#include <vorn/geom/angle_deg.h>
+#include <vorn/geom/vector_2d.h>
 
 #include <sstream>
+
+namespace {
+
+void askDerivedValues(const vorn::PlayerType& type)
+{
+    const vorn::Vector2D pos(10.0, -5.0);
+    const vorn::Vector2D vel(0.6, 0.2);
+    type.reliableCatchableDist();
+    type.reliableCatchableDist(0.9);
+    type.getCatchProbability(1.2);
+    type.kickRate(0.5, 30.0);
+    type.dashRate(1.0, 90.0);
+    type.getDashPowerToKeepMaxSpeed(1.0);
+    type.getDashPowerToKeepSpeed(0.8, 1.0);
+    type.canOverSpeedMax(1.0, 100.0);
+    type.effectiveTurn(90.0, 0.5);
+    type.inertiaPoint(pos, vel, 10);
+    type.inertiaTravel(vel, 10);
+    type.inertiaFinalPoint(pos, vel);
+    vorn::Vector2D accel(2.0, 1.0);
+    type.normalizeAccel(vel, &accel);
+    type.cyclesToReachDistance(20.0);
+    type.cyclesToReachMaxSpeed(100.0);
+    type.getMaxDashCyclesSavingRecovery(100.0, 8000.0, 1.0);
+    std::ostringstream out;
+    type.print(out);
+    type.toStr();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const vorn::PlayerType type(text.c_str(), version);
         vorn::PlayerTypeSet types;
         types.insert(type);
-        types.get(type.id());
+        if (const vorn::PlayerType* held = types.get(type.id())) {
+            askDerivedValues(*held);
+        }
         std::ostringstream out;
         types.print(out);
     }

@@ -1,4 +1,5 @@
-// server_param messages, named (version 8 on) and positional, into the process-wide parameters.
+// server_param messages, named (version 8 on) and positional, into the process-wide parameters,
+// and the derived values an agent asks of them.
 
 #include "fuzz_support.h"
 
@@ -18,7 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const double VERSIONS[] = {7.0, 15.0};
     for (const double version : VERSIONS) {
         param.setDefaultParam();
-        param.parse(text.c_str(), version);
+        if (param.parse(text.c_str(), version)) {
+            param.actualHalfTime();
+            param.actualExtraHalfTime();
+            param.discretizeDashAngle(37.0);
+            param.dashDirRate(-120.0);
+            param.dashDirRate(90.0);
+            param.ballMoveStep(2.0, 20.0);
+            param.firstBallSpeed(20.0, 5);
+            param.toStr();
+        }
     }
     param.setDefaultParam();
     return 0;

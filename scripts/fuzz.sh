@@ -42,9 +42,9 @@ findings="$build/fuzz-findings"
 logs="$build/fuzz-logs"
 mkdir -p "$corpus" "$findings" "$logs"
 
-# Leaks count as findings; a report stops the run.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Leaks count as findings and a report stops the run, whatever options the caller set.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 
 run_one() {
   local t=$1

@@ -1,6 +1,13 @@
 #include <vorn/formation/formation.h>
+#include <vorn/formation/formation_bpn.h>
+#include <vorn/formation/formation_cdt.h>
 #include <vorn/formation/formation_dt.h>
+#include <vorn/formation/formation_knn.h>
+#include <vorn/formation/formation_ngnet.h>
+#include <vorn/formation/formation_rbf.h>
+#include <vorn/formation/formation_sbsp.h>
 #include <vorn/formation/formation_static.h>
+#include <vorn/formation/formation_uva.h>
 
 #include "support/formation_texts.h"
 #include "support/stream_capture.h"
@@ -201,6 +208,36 @@ TEST(Formation, BothKindsRegisterThemselves)
     EXPECT_EQ(creator()->methodName(), "Static");
     ASSERT_TRUE(Formation::creators().getCreator(creator, "DelaunayTriangulation"));
     EXPECT_EQ(creator()->methodName(), "DelaunayTriangulation");
+}
+
+// Every kind registers its creator under its type name, and create() reaches it by name even
+// without the registration.
+TEST(Formation, EveryKindIsCreatedByItsTypeName)
+{
+    const std::pair<std::string, Formation::Creator> kinds[] = {
+        { "BPN", &vorn::FormationBPN::create },
+        { "ConstrainedDelaunayTriangulation", &vorn::FormationCDT::create },
+        { "DelaunayTriangulation", &FormationDT::create },
+        { "k-NN", &vorn::FormationKNN::create },
+        { "NGNet", &vorn::FormationNGNet::create },
+        { "RBF", &vorn::FormationRBF::create },
+        { "SBSP", &vorn::FormationSBSP::create },
+        { "Static", &FormationStatic::create },
+        { "UvA", &vorn::FormationUvA::create },
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.first);
+        Formation::Creator creator;
+        ASSERT_TRUE(Formation::creators().getCreator(creator, kind.first));
+        EXPECT_EQ(creator()->methodName(), kind.first);
+
+        Formation::creators().dereg(kind.first);
+        EXPECT_FALSE(Formation::creators().getCreator(creator, kind.first));
+        const Formation::Ptr f = Formation::create(kind.first);
+        Formation::creators().reg(kind.second, kind.first);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->methodName(), kind.first);
+    }
 }
 
 TEST(Formation, LatestRegistrationAnswersUntilItGoes)

@@ -9,9 +9,12 @@
 #include <vorn/formation/formation.h>
 #include <vorn/formation/sample_data.h>
 
+#include <gtest/gtest.h>
+
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vorn_test {
 
@@ -103,6 +106,98 @@ inline std::string static_text()
            "11 CenterForward -10.5 0\n";
 }
 
+/// A whole constrained Delaunay formation with the three samples of samples_v2_three().
+inline std::string cdt_three()
+{
+    return "Formation ConstrainedDelaunayTriangulation\n" + roles_v2() + samples_v2_three()
+           + "End\n";
+}
+
+/// A whole k-NN formation with the three samples of samples_v2_three().
+inline std::string knn_three()
+{
+    return "Formation k-NN 2\n" + roles_v2() + samples_v2_three() + "End\n";
+}
+
+/// A whole UvA formation: home positions (-50 + 5n, 2n - 12) and one parameter line per role.
+inline std::string uva_text()
+{
+    std::ostringstream os;
+    os << "Formation UvA\n";
+    const char* names[] = { "Goalie",      "CenterBack",  "CenterBack",    "SideBack",
+                            "SideBack",    "Defensive",   "Offensive",     "Offensive",
+                            "SideForward", "SideForward", "CenterForward" };
+    for (int n = 1; n <= 11; ++n) {
+        os << n << ' ' << names[n - 1] << ' ' << -50 + 5 * n << ' ' << 2 * n - 12 << '\n';
+    }
+    os << "Goalie 0.1 0.1 1 -52 -30\n"
+          "CenterBack 0.5 0.25 1 -45 10\n"
+          "SideBack 0.5 0.5 0 -45 20\n"
+          "Defensive 0.6 0.4 0 -40 30\n"
+          "Offensive 0.6 0.6 0 -30 40\n"
+          "SideForward 0.7 0.7 0 -20 50\n"
+          "CenterForward 0.8 0.3 0 -10 50\n";
+    return os.str();
+}
+
+/// A whole SBSP formation: side roles 2, 4, 7, 9 mirrored by 3, 5, 8, 10; centre roles 1, 6, 11.
+inline std::string sbsp_text()
+{
+    return "Formation SBSP\n"
+           "Test\n"
+           " 1  0 Goalie -50 0 0.1 0.1 -52.5 -40 -10 10 1\n"
+           " 2 -1 CenterBack -20 -8 0.5 0.25 -45 10 -30 0 1\n"
+           " 3  2\n"
+           " 4 -1 SideBack -18 -18 0.5 0.5 -45 20 -34 -5 0\n"
+           " 5  4\n"
+           " 6  0 DefensiveHalf -15 0 0.6 0.4 -40 30 -20 20 0\n"
+           " 7 -1 OffensiveHalf 0 -12 0.6 0.6 -30 40 -34 10 0\n"
+           " 8  7\n"
+           " 9 -1 SideForward 10 -22 0.7 0.7 -20 50 -34 0 0\n"
+           "10  9\n"
+           "11  0 CenterForward 10 0 0.8 0.3 -10 50 -15 15 0\n";
+}
+
+/// A network block of the NGNet and RBF kinds: one unit at (0, 0) of width 100 whose weights
+/// are (-50 + 5n, 2n - 12), so that the NGNet answers that position everywhere.
+inline std::string one_unit_block(const int unum, const int symmetry, const std::string& role)
+{
+    std::ostringstream os;
+    os << "player " << unum << ' ' << symmetry << '\n'
+       << "Role " << role << '\n'
+       << "1 0 0 " << -50 + 5 * unum << ' ' << 2 * unum - 12 << " 100 \n";
+    return os.str();
+}
+
+/// A whole NGNet or RBF formation of one-unit networks, mirrors as in the default roles.
+inline std::string one_unit_text(const std::string& type_name)
+{
+    const int symmetry[] = { 0, -1, 2, -1, 4, 0, -1, 7, -1, 9, 0 };
+    std::string text = "Formation " + type_name + "\n";
+    for (int n = 1; n <= 11; ++n) {
+        text += one_unit_block(n, symmetry[n - 1], "Role" + std::to_string(n));
+    }
+    return text + "End\n";
+}
+
+/// A whole BPN formation whose networks have every weight 0; mirrors as in the default roles.
+inline std::string bpn_zero_text()
+{
+    const int symmetry[] = { 0, -1, 2, -1, 4, 0, -1, 7, -1, 9, 0 };
+    std::string weights;
+    for (int i = 0; i < 52; ++i) {
+        weights += "0 ";
+    }
+    std::string text = "Formation BPN\n";
+    for (int n = 1; n <= 11; ++n) {
+        text += "player " + std::to_string(n) + ' ' + std::to_string(symmetry[n - 1]) + '\n';
+        if (symmetry[n - 1] <= 0) {
+            text += "Role Role" + std::to_string(n) + '\n' + weights + '\n';
+        }
+    }
+    return text + "End\n";
+}
+
 /// What a read answered and what it wrote on the standard error stream.
 struct ReadOutcome {
     bool ok;
@@ -117,6 +212,42 @@ ReadOutcome read_text(Reader& reader, const std::string& text)
     StreamCapture capture(std::cerr);
     const bool ok = reader.read(is);
     return ReadOutcome{ ok, capture.text() };
+}
+
+/// text with the first from replaced by to; a from that is missing fails the test.
+inline std::string replaced_once(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t pos = text.find(from);
+    EXPECT_NE(pos, std::string::npos) << from;
+    if (pos != std::string::npos) {
+        text.replace(pos, from.size(), to);
+    }
+    return text;
+}
+
+/// One formation text with the read's expected result and a piece of its report.
+struct FormationTextCase {
+    const char* label;
+    std::string text;
+    bool ok;
+    std::string report;  // expected within the reports; empty: no "ERROR" at all
+};
+
+/// Reads every case with a new formation of kind Kind and checks result and report.
+template <typename Kind>
+void check_text_cases(const std::vector<FormationTextCase>& cases)
+{
+    for (const FormationTextCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Kind f;
+        const ReadOutcome result = read_text(f, c.text);
+        EXPECT_EQ(result.ok, c.ok);
+        if (c.report.empty()) {
+            EXPECT_EQ(result.report.find("ERROR"), std::string::npos) << result.report;
+        } else {
+            EXPECT_NE(result.report.find(c.report), std::string::npos) << result.report;
+        }
+    }
 }
 
 }  // namespace vorn_test

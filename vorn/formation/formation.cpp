@@ -1,7 +1,14 @@
 #include <vorn/formation/formation.h>
 
+#include <vorn/formation/formation_bpn.h>
+#include <vorn/formation/formation_cdt.h>
 #include <vorn/formation/formation_dt.h>
+#include <vorn/formation/formation_knn.h>
+#include <vorn/formation/formation_ngnet.h>
+#include <vorn/formation/formation_rbf.h>
+#include <vorn/formation/formation_sbsp.h>
 #include <vorn/formation/formation_static.h>
+#include <vorn/formation/formation_uva.h>
 #include <vorn/formation/internal/text_lines.h>
 
 #include <iostream>
@@ -267,12 +274,33 @@ Formation::Ptr Formation::create(const std::string& name)
     }
 
     // Kinds reached without registration (a unit whose static registration the linker left
-    // out); the kinds not built yet join this list as they come.
+    // out).
+    if (name == FormationBPN::NAME) {
+        return FormationBPN::create();
+    }
+    if (name == FormationCDT::NAME) {
+        return FormationCDT::create();
+    }
     if (name == FormationDT::NAME) {
         return FormationDT::create();
     }
+    if (name == FormationKNN::NAME) {
+        return FormationKNN::create();
+    }
+    if (name == FormationNGNet::NAME) {
+        return FormationNGNet::create();
+    }
+    if (name == FormationRBF::NAME) {
+        return FormationRBF::create();
+    }
+    if (name == FormationSBSP::NAME) {
+        return FormationSBSP::create();
+    }
     if (name == FormationStatic::NAME) {
         return FormationStatic::create();
+    }
+    if (name == FormationUvA::NAME) {
+        return FormationUvA::create();
     }
 
     return Ptr();

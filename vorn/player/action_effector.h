@@ -6,24 +6,40 @@
 // (acceleration, actual turn, move target, tackle) that the self and ball estimates apply
 // when they advance by one cycle.
 //
-// This header holds the registry's data and the readers of the record. The record is
-// written through the record* operations (by the registration and message writing, and by
-// tests that need a given last message).
+// The set operations bring their arguments into the server's ranges (reporting every
+// change), build the command and record its expected effect; a non-finite argument is
+// refused with one error line and changes nothing. The queuedNext* predictions look one
+// cycle ahead under the commands registered so far. makeCommand writes the one command
+// message of a decision, composing the say text from the queued blocks, and counts what it
+// sent; checkCommandCount compares the counts with each sense_body and withdraws the
+// expected effect of a command the server did not execute.
+//
+// The set operations, the predictions and the message need the owning agent (its world
+// model, see state and configuration); the record* operations and the readers work without
+// one.
 
 #include <vorn/common/game_time.h>
+#include <vorn/common/types.h>
+#include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/player_command.h>
 #include <vorn/player/say_message.h>
+#include <vorn/player/view_mode.h>
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
 
+class BodySensor;
 class PlayerAgent;
+class WorldModel;
 
 class ActionEffector {
 public:
@@ -88,6 +104,96 @@ public:
 
     /// Returns the owning agent (null where none was given).
     const PlayerAgent* agent() const { return M_agent; }
+
+    // Decision cycle.
+
+    /// Starts a decision: no body command kind, no turn_neck, no say text yet.
+    void reset();
+
+    /// Ends a decision: destroys every registered command and every queued say block.
+    void clearAllCommands();
+
+    // Body commands; one slot, a later registration replaces the earlier one.
+
+    /// Registers a turn that rotates the body by moment (degrees) after inertia.
+    void setTurn(const AngleDeg& moment);
+    /// Registers a dash straight ahead.
+    void setDash(const double& power) { setDash(power, AngleDeg(0.0)); }
+    /// Registers a dash in direction dir relative to the body, within the stamina and the
+    /// speed limit.
+    void setDash(const double& power, const AngleDeg& dir);
+    /// Registers a kick in direction rel_dir relative to the body.
+    void setKick(const double& power, const AngleDeg& rel_dir);
+    /// Registers a tackle: a direction relative to the body from protocol version 12, else a
+    /// power (negative backwards).
+    void setTackle(const double& power_or_dir, const bool foul);
+    /// Registers a catch towards the ball.
+    void setCatch();
+    /// Registers a move to (x, y), kept on the pitch, in our half under kick-off offside and
+    /// inside our penalty area after our goalie's catch.
+    void setMove(const double& x, const double& y);
+
+    // Support commands; one slot each.
+
+    /// Registers a neck turn by moment, in whole degrees, within the neck's range.
+    void setTurnNeck(const AngleDeg& moment);
+    /// Registers a change of the view width (quality high).
+    void setChangeView(const ViewWidth& width);
+    /// Registers pointing at the field point (x, y).
+    void setPointto(const double& x, const double& y);
+    /// Registers the end of pointing.
+    void setPointtoOff();
+    /// Registers listening to the player of that side and number.
+    void setAttentionto(const SideID side, const int unum);
+    /// Registers the end of listening to one player.
+    void setAttentiontoOff();
+
+    // Say blocks.
+
+    /// Queues a say block (owned from now on); a null block is ignored.
+    void addSayMessage(std::unique_ptr<SayMessage> block);
+    /// Removes every queued block with this header; true when one was removed.
+    bool removeSayMessage(const char header);
+
+    // The next cycle under the commands registered in this decision.
+
+    /// Returns the agent's expected position next cycle.
+    Vector2D queuedNextSelfPos() const;
+    /// The same as queuedNextSelfPos().
+    Vector2D queuedNextMyPos() const { return queuedNextSelfPos(); }
+    /// Returns the agent's expected body direction next cycle.
+    AngleDeg queuedNextSelfBody() const;
+    /// The same as queuedNextSelfBody().
+    AngleDeg queuedNextMyBody() const { return queuedNextSelfBody(); }
+    /// Returns the ball's expected position next cycle; invalid when the ball is not known.
+    Vector2D queuedNextBallPos() const;
+    /// Returns the ball's expected velocity next cycle.
+    Vector2D queuedNextBallVel() const;
+    /// Returns true when the ball is expected to be kickable next cycle.
+    bool queuedNextBallKickable() const;
+    /// Returns the direction of point relative to the expected body, from the expected
+    /// position.
+    AngleDeg queuedNextAngleFromBody(const Vector2D& point) const;
+    /// Returns the view width in force next cycle.
+    ViewWidth queuedNextViewWidth() const;
+    /// Returns the cycles until the next see.
+    int queuedNextSeeCycles() const;
+    /// Returns true when point can be brought into the view cone next cycle by turning the
+    /// neck, keeping angle_buf degrees from the cone's edge.
+    bool queuedNextCanSeeWithTurnNeck(const Vector2D& point, const double& angle_buf) const;
+
+    // The command message and the counts.
+
+    /// Writes the command message of this decision to os and counts its commands; returns
+    /// os.
+    std::ostream& makeCommand(std::ostream& os);
+    /// Counts one sent command of kind type (INIT to DONE; others are reported).
+    void incCommandCount(const PlayerCommand::Type type);
+    /// Returns the number of commands of kind type sent (0 for an unknown kind).
+    int commandCount(const PlayerCommand::Type type) const;
+    /// Compares the counts with a sense_body; a kind the server counted differently is
+    /// reported, takes the server's count and loses its expected effect.
+    void checkCommandCount(const BodySensor& sense);
 
     /// Returns the registered body command, or null.
     const PlayerBodyCommand* bodyCommand() const { return M_command_body.get(); }
@@ -180,6 +286,19 @@ public:
     void recordTurnNeckEffect(const double moment);
     /// Records the field point of a pointto (the invalid vector for pointto off).
     void recordPointtoEffect(const Vector2D& pos);
+
+private:
+    /// Returns the owning agent, which must have been given.
+    const PlayerAgent& owner() const;
+    /// Returns the owning agent's world model.
+    const WorldModel& world() const;
+    /// Writes the console prefix: team name, number, ": " and the game time.
+    std::ostream& printPrefix(std::ostream& os) const;
+    /// Returns false, with one error line and a log record, when an argument is not finite.
+    bool checkFinite(const char* operation,
+                     std::initializer_list<std::pair<const char*, double>> args) const;
+    /// Builds the say command from the queued blocks.
+    void makeSayCommand();
 };
 
 }  // namespace vorn

@@ -27,6 +27,20 @@ undo_decay(const Vector2D& vel, const double decay)
     return std::fabs(decay) < 1.0e-6 ? vel : vel / decay;
 }
 
+/// Returns value when it is finite, else fallback.
+double
+finite_or(const double value, const double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+/// Returns true when the sensed speed and its direction are both finite.
+bool
+sensed_speed_finite(const BodySensor& sense)
+{
+    return std::isfinite(sense.speedMag()) && std::isfinite(sense.speedDir());
+}
+
 }  // namespace
 
 SelfObject::SelfObject()
@@ -244,12 +258,18 @@ SelfObject::updateAfterSenseBody(const BodySensor& sense, const ActionEffector& 
 
     M_view_width = sense.viewWidth();
     M_view_quality = sense.viewQuality();
-    M_stamina.updateBySenseBody(sense.stamina(), sense.effort(), sense.staminaCapacity(),
+    // A value the text gave as nan or inf never enters the estimate: the field keeps its
+    // last value.
+    M_stamina.updateBySenseBody(finite_or(sense.stamina(), M_stamina.stamina()),
+                                finite_or(sense.effort(), M_stamina.effort()),
+                                finite_or(sense.staminaCapacity(), M_stamina.capacity()),
                                 current);
 
-    const AngleDeg sensed_neck(sense.neckDir());
-    if ((sensed_neck - M_neck).abs() > 0.5) {
-        M_neck = sensed_neck;
+    if (std::isfinite(sense.neckDir())) {
+        const AngleDeg sensed_neck(sense.neckDir());
+        if ((sensed_neck - M_neck).abs() > 0.5) {
+            M_neck = sensed_neck;
+        }
     }
 
     const bool collision_reported = sense.noneCollided() || sense.ballCollided()
@@ -278,9 +298,12 @@ SelfObject::updateAfterSenseBody(const BodySensor& sense, const ActionEffector& 
 
         const Vector2D w = M_vel;
         const bool w_valid = velValid();
-        velocityFromSense(sense);
+        const bool speed_sensed = sensed_speed_finite(sense);
+        if (speed_sensed) {
+            velocityFromSense(sense);
+        }
 
-        if (!collision_reported && w_valid) {
+        if (speed_sensed && !collision_reported && w_valid) {
             const PlayerType& ptype = playerType();
             const double speed = sense.speedMag();
             const double w_speed = w.r();
@@ -293,7 +316,9 @@ SelfObject::updateAfterSenseBody(const BodySensor& sense, const ActionEffector& 
             }
         }
 
-        M_vel_count = M_face_count;
+        if (speed_sensed) {
+            M_vel_count = M_face_count;
+        }
 
         if (sense.armExpires() == 0) {
             M_pointto_pos.invalidate();
@@ -330,7 +355,7 @@ SelfObject::updateAngleBySee(const AngleDeg& face, const double face_err,
 void
 SelfObject::updateVelDirAfterSee(const BodySensor& sense, const GameTime& current)
 {
-    if (M_sense_body_time != current || M_face_count != 0) {
+    if (M_sense_body_time != current || M_face_count != 0 || !sensed_speed_finite(sense)) {
         return;
     }
 

@@ -467,7 +467,12 @@ private:
     void updateInterceptTable();
 
     // Update steps (world_model_update*.cpp)
-    // (private helpers of the updates go here)
+
+    /// Applies one fullstate entry (our team's frame) to target, or to a new player appended
+    /// to players when target is null. An entry whose position or velocity is not finite is
+    /// not used; its other numbers that are not finite keep the estimate's values.
+    void updatePlayerByFullstate(PlayerObject* target, PlayerCont& players,
+                                 FullstateSensor::PlayerT* entry, const Vector2D& ball_pos);
 };
 
 }  // namespace vorn

@@ -1,0 +1,438 @@
+#include <vorn/formation/formation_bpn.h>
+
+#include <vorn/formation/internal/text_lines.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+namespace vorn {
+
+const std::string FormationBPN::NAME("BPN");
+
+constexpr double FormationBPN::Param::PITCH_LENGTH;
+constexpr double FormationBPN::Param::PITCH_WIDTH;
+
+namespace {
+
+using formation::internal::parsePlayerLine;
+
+// Report location: the unit's name and the source line.
+std::ostream& err(const int line)
+{
+    return std::cerr << "formation_bpn:" << line;
+}
+
+bool valid_unum(const int unum)
+{
+    return 1 <= unum && unum <= 11;
+}
+
+double limited01(const double v)
+{
+    return std::min(std::max(v, 0.0), 1.0);
+}
+
+// The generator of Param::randomize, seeded with the current time when first used.
+std::mt19937& param_engine()
+{
+    static std::mt19937 s_engine(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    return s_engine;
+}
+
+const rcss::RegHolder s_auto_reg = Formation::creators().autoReg(&FormationBPN::create,
+                                                                  FormationBPN::NAME);
+
+}  // namespace
+
+//
+// Param
+//
+
+void FormationBPN::Param::seed(const std::uint32_t value)
+{
+    param_engine().seed(value);
+}
+
+void FormationBPN::Param::randomize()
+{
+    std::uniform_real_distribution<double> dist(-0.5, 0.5);
+    M_net.randomize([&dist]() { return dist(param_engine()); });
+}
+
+Vector2D FormationBPN::Param::getPosition(const Vector2D& ball, const SideType kind) const
+{
+    const double r = (kind == SYMMETRY || (kind == CENTER && ball.y > 0.0)) ? -1.0 : 1.0;
+
+    const Net::input_array input = { { limited01(ball.x / PITCH_LENGTH + 0.5),
+                                       limited01(ball.y * r / PITCH_WIDTH + 0.5) } };
+    Net::output_array output;
+    M_net.propagate(input, output);
+
+    return Vector2D((output[0] - 0.5) * PITCH_LENGTH, (output[1] - 0.5) * PITCH_WIDTH * r);
+}
+
+bool FormationBPN::Param::read(std::istream& is)
+{
+    if (!readRoleName(is)) {
+        err(__LINE__) << " Failed to read role name" << std::endl;
+        return false;
+    }
+    if (!readNet(is)) {
+        err(__LINE__) << " Failed to read parameters" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool FormationBPN::Param::readRoleName(std::istream& is)
+{
+    std::string line;
+    std::string tag;
+    std::istringstream in;
+    if (std::getline(is, line)) {
+        in.str(line);
+        in >> tag;
+    }
+    if (tag != "Role") {
+        err(__LINE__) << " Failed to read" << std::endl;
+        return false;
+    }
+
+    std::string name;
+    if (!(in >> name)) {
+        err(__LINE__) << " Failed to read role name" << std::endl;
+        return false;
+    }
+    M_role_name = name;
+    return true;
+}
+
+bool FormationBPN::Param::readNet(std::istream& is)
+{
+    std::string line;
+    std::istringstream in;
+    if (std::getline(is, line)) {
+        in.str(line);
+    }
+    if (!is || !M_net.read(in)) {
+        err(__LINE__) << " Failed to read position param" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+std::ostream& FormationBPN::Param::print(std::ostream& os) const
+{
+    printRoleName(os);
+    return printNet(os);
+}
+
+std::ostream& FormationBPN::Param::printRoleName(std::ostream& os) const
+{
+    return os << "Role " << (M_role_name.empty() ? std::string("Default") : M_role_name) << '\n';
+}
+
+std::ostream& FormationBPN::Param::printNet(std::ostream& os) const
+{
+    return M_net.print(os);
+}
+
+//
+// FormationBPN
+//
+
+Formation::Ptr FormationBPN::create()
+{
+    return Formation::Ptr(new FormationBPN());
+}
+
+FormationBPN::ConstParamPtr FormationBPN::getParam(const int unum) const
+{
+    if (!valid_unum(unum)) {
+        err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return ConstParamPtr();
+    }
+    const int symmetry = M_symmetry_number[unum - 1];
+    const int owner = (symmetry > 0) ? symmetry : unum;
+    const std::map<int, ParamPtr>::const_iterator it = M_param_map.find(owner);
+    if (it == M_param_map.end()) {
+        err(__LINE__) << " *** ERROR *** Neteter not found! unum = " << unum << std::endl;
+        return ConstParamPtr();
+    }
+    return it->second;
+}
+
+FormationBPN::ParamPtr FormationBPN::getParam(const int unum)
+{
+    if (!valid_unum(unum)) {
+        err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return ParamPtr();
+    }
+    if (M_symmetry_number[unum - 1] > 0) {
+        return ParamPtr();
+    }
+    const std::map<int, ParamPtr>::iterator it = M_param_map.find(unum);
+    if (it == M_param_map.end()) {
+        err(__LINE__) << " *** ERROR *** Neteter not found! unum = " << unum << std::endl;
+        return ParamPtr();
+    }
+    return it->second;
+}
+
+void FormationBPN::createDefaultData()
+{
+    createDefaultRoles();
+    if (!M_samples) {
+        M_samples = std::make_shared<formation::SampleDataSet>();
+    }
+    M_samples->addData(*this, defaultSample(), false);
+}
+
+void FormationBPN::createNewRole(const int unum, const std::string& role_name,
+                                 const SideType type)
+{
+    if (!valid_unum(unum)) {
+        err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
+        return;
+    }
+
+    if (type == SIDE) {
+        setSideType(unum);
+    } else if (type == CENTER) {
+        setCenterType(unum);
+    } else {
+        err(__LINE__) << " *** ERROR *** You cannot create a new parameter for symmetry type."
+                      << std::endl;
+        return;
+    }
+
+    ParamPtr entry = std::make_shared<Param>();
+    entry->setRoleName(role_name);
+    entry->randomize();
+    M_param_map[unum] = entry;
+}
+
+void FormationBPN::setRoleName(const int unum, const std::string& name)
+{
+    const ParamPtr entry = getParam(unum);
+    if (!entry) {
+        err(__LINE__) << " You cannot set the role name of player " << unum << std::endl;
+        return;
+    }
+    entry->setRoleName(name);
+}
+
+std::string FormationBPN::getRoleName(const int unum) const
+{
+    const ConstParamPtr entry = getParam(unum);
+    if (!entry) {
+        err(__LINE__) << " You cannot get the role name of player " << unum << std::endl;
+        return std::string();
+    }
+    return entry->roleName();
+}
+
+Vector2D FormationBPN::getPosition(const int unum, const Vector2D& focus_point) const
+{
+    const ConstParamPtr entry = getParam(unum);
+    if (!entry) {
+        err(__LINE__) << " *** ERROR *** FormationBPN::Param not found. unum = " << unum
+                      << std::endl;
+        return Vector2D::INVALIDATED;
+    }
+    const int symmetry = M_symmetry_number[unum - 1];
+    const SideType kind = (symmetry > 0) ? SYMMETRY : (symmetry == 0) ? CENTER : SIDE;
+    return entry->getPosition(focus_point, kind);
+}
+
+void FormationBPN::getPositions(const Vector2D& focus_point,
+                                std::vector<Vector2D>& positions) const
+{
+    positions.clear();
+    for (int unum = 1; unum <= 11; ++unum) {
+        positions.push_back(getPosition(unum, focus_point));
+    }
+}
+
+void FormationBPN::train()
+{
+    if (!M_samples || M_samples->dataCont().empty()) {
+        return;
+    }
+
+    const formation::SampleDataSet::DataCont& samples = M_samples->dataCont();
+
+    std::cerr << "FormationBPN::train. Started!!" << std::endl;
+
+    for (int unum = 1; unum <= 11; ++unum) {
+        const int symmetry = M_symmetry_number[unum - 1];
+        if (symmetry > 0) {
+            std::cerr << "  Training. player " << unum << " >>> symmetry type " << std::endl;
+            continue;
+        }
+        std::cerr << "  Training. player " << unum
+                  << (symmetry == 0 ? " >>> center type " : " >>> side type ") << std::endl;
+
+        const ParamPtr entry = getParam(unum);
+        if (!entry) {
+            err(__LINE__) << " *** ERROR ***  No formation parameter for player " << unum
+                          << std::endl;
+            break;
+        }
+        Net& net = entry->net();
+
+        const int max_epoch = 5000;
+        int epoch = 1;
+        double max_err = 0.0;
+        double ave_err = 0.0;
+        while (true) {
+            max_err = 0.0;
+            ave_err = 0.0;
+            double k = 0.0;
+            bool finite = true;
+            for (const formation::SampleData& data : samples) {
+                // Every sample carries eleven players; one without this player teaches nothing.
+                if (static_cast<std::size_t>(unum) > data.players_.size()) {
+                    continue;
+                }
+                Vector2D ball = data.ball_;
+                Vector2D pos = data.players_[static_cast<std::size_t>(unum - 1)];
+                if (symmetry == 0 && ball.y > 0.0) {
+                    if (epoch == 2) {
+                        std::cerr << "      unum " << unum << "  training data Y is reversed"
+                                  << std::endl;
+                    }
+                    ball.y = -ball.y;
+                    pos.y = -pos.y;
+                }
+
+                const Net::input_array input
+                    = { { limited01(ball.x / Param::PITCH_LENGTH + 0.5),
+                          limited01(ball.y / Param::PITCH_WIDTH + 0.5) } };
+                const Net::output_array teacher
+                    = { { limited01(pos.x / Param::PITCH_LENGTH + 0.5),
+                          limited01(pos.y / Param::PITCH_WIDTH + 0.5) } };
+                const double e = net.train(input, teacher);
+                finite = finite && std::isfinite(e);
+                k += 1.0;
+                max_err = std::max(max_err, e);
+                ave_err = ((k - 1.0) / k) * ave_err + e / k;
+            }
+
+            // An error that is not a number would pass the test below as converged.
+            if (!finite) {
+                err(__LINE__) << " *** ERROR *** training diverged. player " << unum
+                              << " epoch " << epoch << std::endl;
+                break;
+            }
+            if (max_err < 0.003) {
+                std::cerr << "  ----> converged. average err=" << ave_err
+                          << "  last max err=" << max_err << std::endl;
+                break;
+            }
+            if (epoch >= max_epoch) {
+                std::cerr << "  *** Failed to converge *** " << std::endl;
+                ++epoch;
+                break;
+            }
+            ++epoch;
+        }
+        std::cerr << "  ----> " << epoch << " loop. last average err=" << ave_err
+                  << "  last max err=" << max_err << std::endl;
+    }
+
+    std::cerr << "FormationBPN::train. Ended!!" << std::endl;
+}
+
+bool FormationBPN::readConf(std::istream& is)
+{
+    return readPlayers(is);
+}
+
+bool FormationBPN::readPlayers(std::istream& is)
+{
+    for (int i = 1; i <= 11; ++i) {
+        std::string line;
+        if (!std::getline(is, line)) {
+            err(__LINE__) << " ***ERROR*** Invalid formation format."
+                          << " The number of read player is " << i - 1 << std::endl;
+            return false;
+        }
+
+        int unum = 0;
+        int symmetry = 0;
+        if (!parsePlayerLine(line, unum, symmetry)) {
+            err(__LINE__) << " *** ERROR *** failed to read formation at number " << i << " ["
+                          << line << "]" << std::endl;
+            return false;
+        }
+
+        if (unum != i) {
+            err(__LINE__) << " *** ERROR *** failed to read formation "
+                          << " Invalid player number.  Expected " << i
+                          << "  but read number = " << unum << std::endl;
+            return false;
+        }
+
+        if (symmetry == unum) {
+            err(__LINE__) << " *** ERROR *** failed to read formation."
+                          << " Invalid symmetry number. at " << i - 1
+                          << " mirroing player itself. unum = " << unum << "  symmetry = " << unum
+                          << std::endl;
+            return false;
+        }
+        if (symmetry > 11) {
+            err(__LINE__) << " *** ERROR *** failed to read formation."
+                          << " Invalid symmetry number. at " << i - 1
+                          << "  Symmetry number is out of range. unum = " << unum
+                          << "  symmetry = " << symmetry << std::endl;
+            return false;
+        }
+        M_symmetry_number[unum - 1] = symmetry;
+
+        if (symmetry > 0) {
+            continue;
+        }
+
+        const ParamPtr entry = std::make_shared<Param>();
+        if (!entry->read(is)) {
+            err(__LINE__) << " *** ERROR *** failed to read formation. at number " << unum
+                          << " [" << line << "]" << std::endl;
+            return false;
+        }
+        // An entry already present stays.
+        M_param_map.emplace(unum, entry);
+    }
+
+    std::string line;
+    if (!std::getline(is, line) || line != "End") {
+        err(__LINE__) << ": ***ERROR*** Illegal end tag." << std::endl;
+        return false;
+    }
+    return true;
+}
+
+std::ostream& FormationBPN::printConf(std::ostream& os) const
+{
+    for (int unum = 1; unum <= 11; ++unum) {
+        const int symmetry = M_symmetry_number[unum - 1];
+        os << "player " << unum << ' ' << symmetry << '\n';
+        if (symmetry > 0) {
+            continue;
+        }
+        const std::map<int, ParamPtr>::const_iterator it = M_param_map.find(unum);
+        if (it == M_param_map.end()) {
+            err(__LINE__) << " *** ERROR *** Invalid player Id at number " << unum
+                          << ".  No formation param!" << std::endl;
+            continue;
+        }
+        it->second->print(os);
+    }
+    return os << "End\n";
+}
+
+}  // namespace vorn
