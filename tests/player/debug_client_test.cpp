@@ -5,11 +5,14 @@
 #include <vorn/player/ball_object.h>
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/localization.h>
+#include <vorn/player/offside_line_message.h>
+#include <vorn/player/player_agent.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/self_object.h>
 #include <vorn/player/world_model.h>
 
+#include "support/debug_label.h"
 #include "support/loopback_peer.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
@@ -652,6 +655,47 @@ TEST_F(DebugClientTest, RecordSummarisesTheWorldModelsField)
               " (t 2 -1 0 (c \"u0p0v1000f1000\"))"
               " (o 8 -20 1.5 (c \"G:u0p0v1000f1000\"))"
               " (u 30 -10 (c \"p1v1000f1000\")))]\n");
+}
+
+
+// An agent that never connects: only its world model and effector are used.
+class IdleAgent : public vorn::PlayerAgent {
+protected:
+    bool initImpl(vorn::CmdLineParser&) override { return false; }
+    bool handleStart() override { return false; }
+    void handleMessage() override {}
+    void handleTimeout(int, int) override {}
+    void handleExit() override {}
+};
+
+TEST_F(DebugClientTest, SayItemShowsTheBlocksAndTextOfTheCommandMessage)
+{
+    IdleAgent agent;
+    // the agent's model and effector are written only by its dispatch; the test stands in
+    vorn::WorldModel& world = const_cast<vorn::WorldModel&>(agent.world());
+    ActionEffector& effector = const_cast<ActionEffector&>(agent.effector());
+    {
+        StreamCapture err(std::cerr);
+        ASSERT_TRUE(world.initTeamInfo("NORVEL", vorn::LEFT, 7, false));
+    }
+    vorn::WorldModelTestAccess::placeSelf(world, Vector2D(0.0, 0.0), GameTime(20, 0));
+
+    auto wait = std::make_unique<vorn::WaitRequestMessage>();
+    const std::string label = vorn_test::debug_label(*wait);
+    effector.addSayMessage(std::move(wait));
+    effector.setTurn(0.0);
+    {
+        StreamCapture err(std::cerr);
+        std::ostringstream message;
+        effector.makeCommand(message);
+        ASSERT_NE(message.str().find("(say \"w\")"), std::string::npos) << message.str();
+    }
+
+    DebugClient client;
+    const std::string path = openFile(client);
+    client.writeAll(agent.world(), agent.effector());
+    EXPECT_EQ(lastRecord(path), HEAD + "20) (s l 7 0 0 0 0 0 0 (c \"0 0 0\")) (say \"" + label +
+                                    " {w}\"))");
 }
 
 }  // namespace
