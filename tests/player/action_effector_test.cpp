@@ -1083,3 +1083,36 @@ TEST_F(EffectorTest, SeeCyclesAndNeckReach)
 }
 
 }  // namespace
+
+TEST_F(EffectorTest, WorldModelTakesTheRegisteredSupportCommands)
+{
+    effector().setChangeView(vorn::ViewWidth::WIDE);
+    effector().setPointto(10.0, 0.0);
+    effector().setAttentionto(vorn::RIGHT, 9);  // an opponent: we are the left team
+    world().setCommandEffect(effector());
+    EXPECT_EQ(vorn::ViewWidth::WIDE, world().self().viewWidth());
+    EXPECT_EQ(vorn::ViewQuality::HIGH, world().self().viewQuality());
+    EXPECT_EQ(Vector2D(10.0, 0.0), world().self().pointtoPos());
+    EXPECT_EQ(vorn::RIGHT, world().self().attentiontoSide());
+    EXPECT_EQ(9, world().self().attentiontoUnum());
+
+    effector().clearAllCommands();
+    effector().setAttentiontoOff();
+    world().setCommandEffect(effector());
+    EXPECT_EQ(vorn::NEUTRAL, world().self().attentiontoSide());
+    EXPECT_EQ(0, world().self().attentiontoUnum());
+    EXPECT_EQ(vorn::ViewWidth::WIDE, world().self().viewWidth());  // nothing new registered
+
+    // On the right side an opponent's number names the left team.
+    M_agent = std::make_unique<TestAgent>();
+    {
+        vorn_test::StreamCapture capture(std::cerr);
+        ASSERT_TRUE(world().initTeamInfo("NORVEL_base", vorn::RIGHT, 7, false));
+    }
+    placeSelf(Vector2D(0.0, 0.0), Vector2D(0.0, 0.0), 0.0, 0.0);
+    effector().setAttentionto(vorn::LEFT, 7);
+    EXPECT_EQ("(attentionto opp 7)", text_of(effector().attentiontoCommand()));
+    world().setCommandEffect(effector());
+    EXPECT_EQ(vorn::LEFT, world().self().attentiontoSide());
+    EXPECT_EQ(7, world().self().attentiontoUnum());
+}
