@@ -6,14 +6,10 @@
 
 namespace {
 
-// Stands in for the decision layer: the client hooks do nothing.
+// Stands in for the decision layer: decides nothing.
 class TestAgent : public vorn::PlayerAgent {
 protected:
-    bool initImpl(vorn::CmdLineParser&) override { return false; }
-    bool handleStart() override { return false; }
-    void handleMessage() override {}
-    void handleTimeout(int, int) override {}
-    void handleExit() override {}
+    void actionImpl() override {}
 };
 
 TEST(PlayerAgentTest, ConstructionBindsTheEffectorAndLeavesTheFullstateModelInvalid)
