@@ -1,6 +1,8 @@
 #include <vorn/player/player_agent.h>
 
 #include <vorn/common/basic_client.h>
+#include <vorn/player/audio_sensor.h>
+#include <vorn/player/fullstate_sensor.h>
 #include <vorn/common/player_param.h>
 #include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
@@ -104,9 +106,10 @@ protected:
     }
 
     // Started, identified as number 1 on the left and given the parameters (normal mode).
-    void identify(const std::string& mode = "before_kick_off", bool synch = false)
+    void identify(const std::string& mode = "before_kick_off", bool synch = false,
+                  const std::vector<std::string>& more = {})
     {
-        ASSERT_FALSE(start().empty());
+        ASSERT_FALSE(start(more).empty());
         StreamCapture err(std::cerr);
         ASSERT_TRUE(M_server.replyInit(1, 'l', mode));
         ASSERT_TRUE(M_server.sendParameters(synch));
@@ -432,6 +435,32 @@ TEST_F(PlayerAgentServerTest, EachMessageReachesItsHandler)
     EXPECT_NE(out.text().find("NORVEL_base 1: [0, 1] Received unsupported message : [(foo)]"),
               std::string::npos)
         << out.text();
+}
+
+TEST_F(PlayerAgentServerTest, FullstateAndHearMessagesReachTheirSensors)
+{
+    identify("play_on", false, {"--debug_fullstate", "true"});
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+
+    ASSERT_TRUE(M_server.send(
+        "(fullstate 3 (pmode play_on) (vmode high normal) (stamina 7000 0.9 1 120000)"
+        " (count 1 2 3 4 5 6 7 8) (arm (movable 0) (expires 0) (target 0 0) (count 0))"
+        " (score 0 0) ((b) 0.5 -1.25 0.1 -0.2)"
+        " ((p l 1 g 0) -50 0 0 0 0 0 (stamina 8000 1 1 130600)))"));
+    pump();
+    EXPECT_EQ(GameTime(3, 0), M_agent.fullstateSensor().time());
+    EXPECT_TRUE(M_agent.fullstateWorld().isValid());
+
+    ASSERT_TRUE(M_server.send("(hear 4 online_coach_left hold the line)"));
+    ASSERT_TRUE(M_server.send("(hear 4 online_coach_right attack now)"));
+    ASSERT_TRUE(M_server.send("(hear 4 coach kick off soon)"));
+    ASSERT_TRUE(M_server.send("(hear 4 self \"abc\")"));
+    pump();
+    EXPECT_EQ("hold the line", M_agent.audioSensor().freeformMessage());
+    EXPECT_EQ(GameTime(4, 0), M_agent.audioSensor().freeformMessageTime());
+    EXPECT_EQ("kick off soon", M_agent.audioSensor().trainerMessage());
+    EXPECT_TRUE(err.text().empty()) << err.text();
 }
 
 TEST_F(PlayerAgentServerTest, TimedMessageWithoutACycleIsIgnored)
