@@ -463,6 +463,47 @@ TEST_F(PlayerAgentServerTest, FullstateAndHearMessagesReachTheirSensors)
     EXPECT_TRUE(err.text().empty()) << err.text();
 }
 
+TEST_F(PlayerAgentServerTest, TeammateMessagesAreHeardOnlyWithCommunication)
+{
+    for (const bool communication : {true, false}) {
+        FakeServer server;
+        ASSERT_TRUE(server.ok());
+        vorn::BasicClient client;
+        TestPlayerAgent agent;
+        ASSERT_TRUE(init_agent(agent, client,
+                               {"--host", "127.0.0.1", "--port", std::to_string(server.port()),
+                                "--use_communication", communication ? "true" : "false"}));
+        StreamCapture out(std::cout);
+        StreamCapture err(std::cerr);
+        ASSERT_TRUE(agent.handleStart());
+        ASSERT_FALSE(server.waitInit().empty());
+        ASSERT_TRUE(server.replyInit(1, 'l', "play_on"));
+        ASSERT_TRUE(server.send("(hear 4 -30 our 7 \"Pf2ZsA\")"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        agent.handleMessage();
+        EXPECT_EQ(communication ? GameTime(4, 0) : GameTime(-1, 0),
+                  agent.audioSensor().teammateMessageTime())
+            << communication;
+    }
+}
+
+TEST_F(PlayerAgentServerTest, UnknownRefereeWordLeavesTheWorldsPlayMode)
+{
+    identify("before_kick_off");
+    StreamCapture err(std::cerr);
+    ASSERT_TRUE(M_server.sendReferee(0, "no_such_word"));
+    ASSERT_TRUE(M_server.sendReferee(0, "yellow_card_x"));
+    pump();
+    EXPECT_NE(err.text().find(" Unknown playmode string. [no_such_word]"), std::string::npos)
+        << err.text();
+    EXPECT_NE(err.text().find(" could not parse the yellow card message [(hear 0 referee "
+                              "yellow_card_x)]"),
+              std::string::npos)
+        << err.text();
+    EXPECT_NE(vorn::GameMode::PlayOn, M_agent.world().gameMode().type());
+    EXPECT_TRUE(M_client.isServerAlive());
+}
+
 TEST_F(PlayerAgentServerTest, TimedMessageWithoutACycleIsIgnored)
 {
     identify();
