@@ -148,6 +148,7 @@ protected:
     void handleMessage() override {}
     void handleTimeout(int, int) override {}
     void handleExit() override {}
+    void actionImpl() override {}
 };
 
 // The agent's world model, see state and options are written only by its message dispatch;

@@ -666,6 +666,7 @@ protected:
     void handleMessage() override {}
     void handleTimeout(int, int) override {}
     void handleExit() override {}
+    void actionImpl() override {}
 };
 
 TEST_F(DebugClientTest, SayItemShowsTheBlocksAndTextOfTheCommandMessage)
