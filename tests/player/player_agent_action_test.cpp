@@ -319,6 +319,32 @@ TEST_F(PlayerAgentDecision, NormalModeDecidesAtOnceOnTheSeeOfTheCycle)
     EXPECT_EQ(sent[0], "(dash 60)(turn_neck -30)");
 }
 
+TEST_F(PlayerAgentDecision, NewCycleWithoutItsSenseBodyWaitsTwoTimeouts)
+{
+    OnlineRun run;
+    ASSERT_TRUE(run.start("(init l 7 play_on)"));
+    run.agent.decide = simpleDecision;
+    for (const std::string& m : parameter_messages(false)) run.deliver(m);
+    run.deliver("(hear 0 referee play_on)");
+
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
+    run.deliver(sense_body(5));
+    run.deliver(see(5));
+    ASSERT_EQ(run.agent.decisions.size(), 1u);
+
+    // the clock moves to cycle 6 by a hear; the sense_body of cycle 6 is late
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    run.deliver("(hear 6 self hello)");
+    run.agent.handleTimeout(1, 10);
+    run.agent.handleTimeout(2, 20);
+    EXPECT_EQ(run.agent.decisions.size(), 1u);
+    run.agent.handleTimeout(3, 30);
+    ASSERT_EQ(run.agent.decisions.size(), 2u);
+    EXPECT_EQ(run.agent.decisions.back().rfind("[6, 0]", 0), 0u) << run.agent.decisions.back();
+    EXPECT_EQ(run.sent().size(), 2u);
+}
+
 TEST_F(PlayerAgentDecision, SynchronousModeDecidesOnlyOnThink)
 {
     OnlineRun run;
@@ -369,12 +395,15 @@ TEST_F(PlayerAgentDecision, SlowDownFactorBelowOneCountsAsOne)
     OnlineRun run;
     ASSERT_TRUE(run.start("(init l 7 play_on)"));
     run.agent.decide = simpleDecision;
-    StreamCapture err(std::cerr);
-    for (const std::string& m : parameter_messages(false)) {
-        run.deliver(replace(m, "(slow_down_factor 1)", "(slow_down_factor 0)"));
-    }
+    for (const std::string& m : parameter_messages(false)) run.deliver(m);
+    run.deliver("(hear 0 referee play_on)");
     run.sent();
 
+    // the agent refuses such a value when it arrives; the timing must not rely on that
+    ASSERT_TRUE(vorn::ServerParam::instance().parse("(server_param (slow_down_factor 0))", 14.0));
+    ASSERT_EQ(vorn::ServerParam::i().slowDownFactor(), 0);
+
+    StreamCapture err(std::cerr);
     run.deliver(sense_body(1));
     run.agent.handleTimeout(1, 10);  // would divide by zero
     EXPECT_TRUE(run.agent.decisions.empty());  // a threshold of 0 would decide at once
@@ -382,10 +411,6 @@ TEST_F(PlayerAgentDecision, SlowDownFactorBelowOneCountsAsOne)
     run.agent.handleTimeout(2, 20);
     run.agent.handleTimeout(3, 30);
     EXPECT_EQ(run.agent.decisions.size(), 1u);
-    const std::string text = err.text();
-    const std::size_t first = text.find("slow_down_factor 0");
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find("slow_down_factor 0", first + 1), std::string::npos) << "said once";
 }
 
 //
