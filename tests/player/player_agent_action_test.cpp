@@ -774,6 +774,8 @@ TEST_F(PlayerAgentDecision, ReplayOfTheRecordedLogTakesTheSameDecisions)
         original = run.agent.decisions;
     }
     ASSERT_EQ(original.size(), 48u);
+    EXPECT_NE(original.front().find("(move -10 5)"), std::string::npos) << original.front();
+    EXPECT_NE(original.back().find("(turn_neck "), std::string::npos) << original.back();
 
     // the log holds every message, the init reply first
     const std::vector<std::string> logged = vorn_test::read_lines(log_path);
