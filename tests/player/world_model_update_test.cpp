@@ -5,6 +5,7 @@
 #include <vorn/player/action_effector.h>
 #include <vorn/player/body_sensor.h>
 #include <vorn/player/fullstate_sensor.h>
+#include <vorn/player/intercept_table.h>
 #include <vorn/player/visual_sensor.h>
 
 #include "support/fixture_lines.h"
@@ -577,6 +578,34 @@ TEST_F(WorldModelFieldTest, HeardReportsAndIllegalNumbers)
     EXPECT_EQ(A::opponents(wm).front().unum(), 5);
     EXPECT_EQ(A::opponents(wm).front().side(), vorn::RIGHT);
     EXPECT_DOUBLE_EQ(A::opponents(wm).front().pos().x, 30.0);
+}
+
+TEST_F(WorldModelFieldTest, HeardInterceptReportsReachTheInterceptTable)
+{
+    // Both players stand far from a ball at rest: the heard cycles beat any prediction.
+    placeBall(Vector2D(0.0, 30.0));
+    PlayerObject* mate = addPlayer(A::teammates(wm), vorn::LEFT, -40.0, -30.0, 3);
+    PlayerObject* opp = addPlayer(A::opponents(wm), vorn::RIGHT, 40.0, -30.0, 9);
+    nextCycle();
+    placeBall(Vector2D(0.0, 30.0));
+
+    vorn::AudioMemory& audio = A::audioMemory(wm);
+    // Said a cycle ago: teammate 3 reaches it in 3 cycles, opponent 9 in 4, so 2 and 3 now.
+    audio.setIntercept(4, 3, 3, now);
+    audio.setIntercept(4, 9 + 11, 4, now);
+    wm.updateJustBeforeDecision(act, now);
+
+    EXPECT_EQ(wm.interceptTable().fastestTeammate(), mate);
+    EXPECT_EQ(wm.interceptTable().teammateReachCycle(), 2);
+    EXPECT_EQ(wm.interceptTable().fastestOpponent(), opp);
+    EXPECT_EQ(wm.interceptTable().opponentReachCycle(), 3);
+
+    // Reports of an older cycle are not heard again.
+    nextCycle();
+    placeBall(Vector2D(0.0, 30.0));
+    wm.updateJustBeforeDecision(act, now);
+    EXPECT_NE(wm.interceptTable().teammateReachCycle(), 2);
+    EXPECT_NE(wm.interceptTable().opponentReachCycle(), 3);
 }
 
 TEST_F(WorldModelFieldTest, HeardBallTakesTheReportOfTheNearestTrackedSender)

@@ -36,6 +36,7 @@ PlayerAgent::PlayerAgent()
     : SoccerAgent(),
       M_impl(std::make_unique<Impl>(*this)),
       M_config(),
+      M_debug_client(),
       M_worldmodel(),
       M_fullstate_worldmodel(),
       M_effector(this),

@@ -10,6 +10,7 @@
 #include <vorn/common/types.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/player/action_effector.h>
+#include <vorn/player/debug_client.h>
 #include <vorn/player/periodic_callback.h>
 #include <vorn/player/player_config.h>
 #include <vorn/player/world_model.h>
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<Impl> M_impl;
 
     PlayerConfig M_config;              //!< the player options
+    DebugClient M_debug_client;         //!< the debug-server record of the cycle
     WorldModel M_worldmodel;            //!< the world model used for decisions
     WorldModel M_fullstate_worldmodel;  //!< fed by fullstate only; invalid until the first
     ActionEffector M_effector;          //!< the command registry, bound to this agent
@@ -130,6 +132,8 @@ public:
     const PlayerConfig& config() const { return M_config; }
     /// Returns the command effector.
     const ActionEffector& effector() const { return M_effector; }
+    /// Returns the debug-server record of the cycle.
+    DebugClient& debugClient() { return M_debug_client; }
 
     /// Returns the last sense_body record.
     const BodySensor& bodySensor() const;

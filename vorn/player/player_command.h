@@ -339,7 +339,7 @@ class PlayerChangeViewCommand : public PlayerSupportCommand {
 private:
     ViewWidth M_width;
     ViewQuality M_quality;
-    double M_version;
+    [[maybe_unused]] double M_version;  // kept; the text does not depend on it
 
 public:
     /// Builds a view change; the version is kept but does not change the text.

@@ -573,9 +573,19 @@ WorldModel::updateLastKicker()
 void
 WorldModel::updateInterceptTable()
 {
-    // The table does not take heard reach cycles yet; this cycle's intercept reports stay
-    // in the audio memory.
     M_intercept_table->update();
+
+    // Reports heard this cycle may name a faster interceptor than the prediction.
+    if (M_audio_memory->ourInterceptTime() == M_time) {
+        for (const AudioMemory::OurIntercept& heard : M_audio_memory->ourIntercept()) {
+            M_intercept_table->hearTeammate(heard.interceptor_, heard.cycle_);
+        }
+    }
+    if (M_audio_memory->oppInterceptTime() == M_time) {
+        for (const AudioMemory::OppIntercept& heard : M_audio_memory->oppIntercept()) {
+            M_intercept_table->hearOpponent(heard.interceptor_, heard.cycle_);
+        }
+    }
 }
 
 }  // namespace vorn

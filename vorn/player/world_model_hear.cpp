@@ -17,13 +17,6 @@
 
 namespace vorn {
 
-namespace {
-
-/// Reach cycle of a player whose interception is not predicted.
-constexpr int UNKNOWN_REACH_CYCLE = 1000;
-
-}  // namespace
-
 void
 WorldModel::updateJustBeforeDecision(const ActionEffector& act, const GameTime& current)
 {
@@ -73,10 +66,9 @@ WorldModel::updateJustBeforeDecision(const ActionEffector& act, const GameTime& 
 
     M_ball.updateRecord();
 
-    // The intercept table offers no reach cycles yet: every reach cycle is unknown (1000),
-    // as a table without predictions would answer.
-    M_self.updateKickableState(M_ball, UNKNOWN_REACH_CYCLE, UNKNOWN_REACH_CYCLE,
-                               UNKNOWN_REACH_CYCLE);
+    M_self.updateKickableState(M_ball, M_intercept_table->selfReachCycle(),
+                               M_intercept_table->teammateReachCycle(),
+                               M_intercept_table->opponentReachCycle());
 }
 
 void
