@@ -2,6 +2,7 @@
 // synchronisation, the command gates, and the replay of an offline client log.
 
 #include <vorn/common/basic_client.h>
+#include <vorn/common/logger.h>
 #include <vorn/player/neck_action.h>
 #include <vorn/player/offside_line_message.h>
 #include <vorn/player/player_agent.h>
@@ -869,10 +870,39 @@ TEST_F(PlayerAgentDecision, DebugLogIsOpenedInLogDir)
         TestPlayer agent;
         agent.decide = simpleDecision;
         replay(agent, lines, {"--debug", "--debug_system"}, &dir, trailing_slash);
+        // the logger keeps the agent's clock: detach it before the agent goes
+        vorn::dlog.setLogFlag(nullptr, vorn::Logger::LEVEL_ANY, false);
+        vorn::dlog.open("/dev/null");
         ASSERT_EQ(agent.decisions.size(), 1u);
         const std::string text = vorn_test::file_text(debug_log);
         EXPECT_NE(text.find("player_agent (action) start"), std::string::npos) << text;
         EXPECT_NE(text.find("---- send["), std::string::npos) << text;
+    }
+}
+
+TEST_F(PlayerAgentDecision, RecordFileIsWrittenOrItsFailureReported)
+{
+    std::vector<std::string> lines = game_start("(init l 3 play_on)");
+    lines.insert(lines.end(), {sense_body(5), "(think)"});
+    {
+        TempDir dir;
+        const std::string record_file = dir.file("gates-3.dcl");
+        TestPlayer agent;
+        agent.decide = simpleDecision;
+        replay(agent, lines, {"--debug_server_logging"}, &dir);
+        ASSERT_EQ(agent.decisions.size(), 1u);
+        EXPECT_FALSE(vorn_test::file_text(record_file).empty());
+    }
+    {
+        TempDir dir;
+        const std::string record_file = dir.path() + "/gates-3.dcl";
+        ASSERT_EQ(::mkdir(record_file.c_str(), 0700), 0);  // a folder where the file should go
+        TestPlayer agent;
+        agent.decide = simpleDecision;
+        const std::string err = replay(agent, lines, {"--debug_server_logging"}, &dir);
+        ::rmdir(record_file.c_str());
+        EXPECT_NE(err.find(record_file), std::string::npos) << err;
+        EXPECT_EQ(agent.decisions.size(), 1u) << "the run goes on";
     }
 }
 
@@ -886,6 +916,7 @@ TEST_F(PlayerAgentDecision, DebugLogThatCannotBeOpenedEndsTheRun)
     TestPlayer agent;
     agent.decide = simpleDecision;
     const std::string err = replay(agent, lines, {"--debug", "--debug_system"}, &dir);
+    vorn::dlog.setLogFlag(nullptr, vorn::Logger::LEVEL_ANY, false);
     ::rmdir(debug_log.c_str());
     EXPECT_NE(err.find("gates 3:  Failed to open the debug log file [" + debug_log + "]"),
               std::string::npos)

@@ -74,6 +74,9 @@ PlayerAgent::Impl::initDebug()
     BasicClient* client = agent_.M_client;
 
     if (client && client->clientMode() == BasicClient::ONLINE) {
+        if (c.debugServerConnect()) {
+            agent_.M_debug_client.connect(c.debugServerHost(), c.debugServerPort());
+        }
         if (c.offlineLogging()) {
             openOfflineLog();
         }
@@ -81,6 +84,11 @@ PlayerAgent::Impl::initDebug()
 
     if (c.debug()) {
         openDebugLog();
+    }
+
+    if (c.debugServerLogging()) {
+        // A record file that cannot be opened is reported by the debug client; the run goes on.
+        agent_.M_debug_client.open(c.logDir(), c.teamName(), agent_.world().self().unum());
     }
 }
 
@@ -128,6 +136,12 @@ PlayerAgent::Impl::openOfflineLog()
 void
 PlayerAgent::Impl::printDebug()
 {
+    const PlayerConfig& c = agent_.config();
+    if (c.debugServerConnect() || c.debugServerLogging()) {
+        agent_.M_debug_client.writeAll(agent_.world(), agent_.effector());
+    } else {
+        agent_.M_debug_client.clear();
+    }
     dlog.flush();
 }
 
