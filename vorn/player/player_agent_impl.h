@@ -19,6 +19,8 @@
 #include <vorn/util/game_mode.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace vorn {
 
@@ -97,6 +99,19 @@ public:
     void setDebugFlags();
     bool openOfflineLog();
     void printDebug();
+
+    /// Returns the server's slow_down_factor, at least 1.
+    static int slowDownFactor();
+    /// Writes the player prefix with the given time.
+    std::ostream& printPrefix(std::ostream& os, const GameTime& t) const;
+    /// Sends a view change of the see synchronisation at once, as its own message.
+    void sendViewChange(const ViewWidth::Type width, const ViewQuality::Type quality,
+                        const char* note);
+    /// True, with the console line and the record, while a tackle or a foul freezes the agent.
+    bool refuseInTacklePeriod(const char* record);
+    /// Returns log_dir, "/" unless it is empty or ends with one, team_name, "-", number, ext.
+    static std::string logFilePath(const std::string& dir, const std::string& team_name,
+                                   const int number, const std::string& ext);
 
     // End of decision and logging
 };

@@ -205,6 +205,13 @@ public:
     /// the agent's estimate.
     void setCommandEffect(const ActionEffector& act);
 
+    /// Takes a view mode that the agent changed outside the command message (see
+    /// synchronisation).
+    void setOwnViewMode(const ViewWidth& width, const ViewQuality& quality)
+    {
+        M_self.setViewMode(width, quality);
+    }
+
     /// Sets the shoot-out kick taker directly.
     void setPenaltyKickTaker(const SideID side, const int unum);
 
