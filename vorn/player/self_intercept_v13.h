@@ -57,6 +57,20 @@ public:
     /// list untouched.
     void predict(const int max_cycle, std::vector<InterceptInfo>& self_cache) const;
 
+    // Turn, then dash at the whole available power; not part of predict(). Each appends at
+    // most one candidate for reaching ball_pos at cycle (control_area, less 0.1, is the
+    // margin kept from the ball).
+    void predictTurnDashLong(const int cycle, const Vector2D& ball_pos,
+                             const double& control_area, const bool save_recovery,
+                             const bool back_dash, std::vector<InterceptInfo>& self_cache) const;
+    int predictTurnCycleLong(const int cycle, const Vector2D& ball_pos,
+                             const double& control_area, const bool back_dash,
+                             AngleDeg* result_dash_angle) const;
+    void predictDashCycleLong(const int cycle, const int n_turn, const Vector2D& ball_pos,
+                              const AngleDeg& dash_angle, const double& control_area,
+                              const bool save_recovery, const bool back_dash,
+                              std::vector<InterceptInfo>& self_cache) const;
+
 private:
     // One step (next cycle).
     void predictOneStep(std::vector<InterceptInfo>& self_cache) const;
