@@ -925,3 +925,19 @@ TEST_F(PlayerAgentDecision, DebugLogThatCannotBeOpenedEndsTheRun)
 }
 
 }  // namespace
+
+TEST_F(PlayerAgentDecision, LoggerKeepsNoClockOfAnAgentThatIsGone)
+{
+    std::vector<std::string> lines = game_start("(init l 3 play_on)");
+    lines.insert(lines.end(), {sense_body(5), "(think)"});
+    TempDir dir;
+    {
+        TestPlayer agent;
+        agent.decide = simpleDecision;
+        replay(agent, lines, {"--debug", "--debug_system"}, &dir);
+    }
+    // A record after the agent is gone must not read its clock (freed memory).
+    vorn::dlog.addText(vorn::Logger::SYSTEM, "after the agent");
+    EXPECT_FALSE(vorn::dlog.isEnabled(vorn::Logger::SYSTEM));
+    vorn::dlog.open("/dev/null");
+}

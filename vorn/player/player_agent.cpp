@@ -46,7 +46,11 @@ PlayerAgent::PlayerAgent()
     M_fullstate_worldmodel.setValid(false);
 }
 
-PlayerAgent::~PlayerAgent() = default;
+PlayerAgent::~PlayerAgent()
+{
+    // The debug logger reads the agent's clock; it must not outlive the agent.
+    dlog.setLogFlag(nullptr, Logger::LEVEL_ANY, false);
+}
 
 const BodySensor&
 PlayerAgent::bodySensor() const
