@@ -83,6 +83,9 @@ private:
     bool readV1(std::istream& is);
     bool readRoles(std::istream& is);
     bool readVertices(std::istream& is);
+    /// Writes version 1: the role/symmetry line, one line per trained sample (values rounded,
+    /// each followed by a blank) and "End".
+    std::ostream& printV1(std::ostream& os) const;
 
     bool readV2(std::istream& is);
     bool readRolesV2(std::istream& is);
@@ -91,6 +94,8 @@ private:
     void setRole(const int unum, const std::string& name, const int symmetry_number);
 
     std::ostream& printRolesV2(std::ostream& os) const;
+
+    friend class FormationDTTestPeer;
 };
 
 }  // namespace vorn

@@ -181,12 +181,17 @@ private:
     bool readSample(std::istream& is, const int index);
     bool readConstraints(std::istream& is);
     bool readOld(std::istream& is);
+    /// Writes one line per sample: ball x y, then x y of each player, each value rounded and
+    /// followed by a blank; flushes at the end.
+    std::ostream& printOld(std::ostream& os) const;
 
     std::ostream& printV2(std::ostream& os) const;
     std::ostream& printConstraints(std::ostream& os) const;
 
     DataCont::iterator at(const std::size_t idx);
     SampleData mirrored(const Formation& formation, const SampleData& data) const;
+
+    friend class SampleDataSetTestPeer;
 };
 
 }  // namespace formation
