@@ -1,6 +1,7 @@
 #include <vorn/ann/rbf.h>
 
 #include <vorn/ann/internal/number_text.h>
+#include <vorn/ann/internal/unit_width.h>
 
 #include <cmath>
 #include <ctime>
@@ -94,30 +95,7 @@ void RBFNetwork::addCenter(const input_vector& center)
     M_units.back().center_ = center;
     M_units.back().randomize(M_min_weight, M_max_weight, M_initial_sigma);
 
-    if (M_units.size() < 2) {
-        return;
-    }
-
-    double total = 0.0;
-    for (std::size_t i = 0; i < M_units.size(); ++i) {
-        double nearest2 = std::numeric_limits<double>::max();
-        for (std::size_t j = 0; j < M_units.size(); ++j) {
-            if (j == i) continue;
-            const double d2 = M_units[i].dist2(M_units[j].center_);
-            if (d2 < nearest2) {
-                nearest2 = d2;
-            }
-        }
-        total += std::sqrt(nearest2);
-    }
-
-    const double sigma = 2.8 * total / static_cast<double>(M_units.size());
-    if (!ann_internal::is_usable_sigma(sigma)) {
-        return;
-    }
-    for (Unit& unit : M_units) {
-        unit.sigma_ = sigma;
-    }
+    ann_internal::spread_unit_width(M_units);
 }
 
 void RBFNetwork::propagate(const input_vector& input, output_vector& output) const

@@ -1,6 +1,6 @@
 #include <vorn/formation/formation_bpn.h>
 
-#include <vorn/formation/internal/text_lines.h>
+#include <vorn/formation/internal/player_blocks.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,6 @@ constexpr double FormationBPN::Param::PITCH_LENGTH;
 constexpr double FormationBPN::Param::PITCH_WIDTH;
 
 namespace {
-
-using formation::internal::parsePlayerLine;
 
 // Report location: the unit's name and the source line.
 std::ostream& err(const int line)
@@ -355,84 +353,14 @@ bool FormationBPN::readConf(std::istream& is)
 
 bool FormationBPN::readPlayers(std::istream& is)
 {
-    for (int i = 1; i <= 11; ++i) {
-        std::string line;
-        if (!std::getline(is, line)) {
-            err(__LINE__) << " ***ERROR*** Invalid formation format."
-                          << " The number of read player is " << i - 1 << std::endl;
-            return false;
-        }
-
-        int unum = 0;
-        int symmetry = 0;
-        if (!parsePlayerLine(line, unum, symmetry)) {
-            err(__LINE__) << " *** ERROR *** failed to read formation at number " << i << " ["
-                          << line << "]" << std::endl;
-            return false;
-        }
-
-        if (unum != i) {
-            err(__LINE__) << " *** ERROR *** failed to read formation "
-                          << " Invalid player number.  Expected " << i
-                          << "  but read number = " << unum << std::endl;
-            return false;
-        }
-
-        if (symmetry == unum) {
-            err(__LINE__) << " *** ERROR *** failed to read formation."
-                          << " Invalid symmetry number. at " << i - 1
-                          << " mirroing player itself. unum = " << unum << "  symmetry = " << unum
-                          << std::endl;
-            return false;
-        }
-        if (symmetry > 11) {
-            err(__LINE__) << " *** ERROR *** failed to read formation."
-                          << " Invalid symmetry number. at " << i - 1
-                          << "  Symmetry number is out of range. unum = " << unum
-                          << "  symmetry = " << symmetry << std::endl;
-            return false;
-        }
-        M_symmetry_number[unum - 1] = symmetry;
-
-        if (symmetry > 0) {
-            continue;
-        }
-
-        const ParamPtr entry = std::make_shared<Param>();
-        if (!entry->read(is)) {
-            err(__LINE__) << " *** ERROR *** failed to read formation. at number " << unum
-                          << " [" << line << "]" << std::endl;
-            return false;
-        }
-        // An entry already present stays.
-        M_param_map.emplace(unum, entry);
-    }
-
-    std::string line;
-    if (!std::getline(is, line) || line != "End") {
-        err(__LINE__) << ": ***ERROR*** Illegal end tag." << std::endl;
-        return false;
-    }
-    return true;
+    return formation::internal::readPlayerBlocks(is, "formation_bpn", M_symmetry_number, false,
+                                                 M_param_map);
 }
 
 std::ostream& FormationBPN::printConf(std::ostream& os) const
 {
-    for (int unum = 1; unum <= 11; ++unum) {
-        const int symmetry = M_symmetry_number[unum - 1];
-        os << "player " << unum << ' ' << symmetry << '\n';
-        if (symmetry > 0) {
-            continue;
-        }
-        const std::map<int, ParamPtr>::const_iterator it = M_param_map.find(unum);
-        if (it == M_param_map.end()) {
-            err(__LINE__) << " *** ERROR *** Invalid player Id at number " << unum
-                          << ".  No formation param!" << std::endl;
-            continue;
-        }
-        it->second->print(os);
-    }
-    return os << "End\n";
+    return formation::internal::printPlayerBlocks(os, "formation_bpn", M_symmetry_number,
+                                                  false, M_param_map);
 }
 
 }  // namespace vorn

@@ -11,105 +11,45 @@
 // follows. No comment lines inside the blocks.
 
 #include <vorn/ann/rbf.h>
-#include <vorn/formation/formation.h>
+#include <vorn/formation/internal/net_formation.h>
 
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace vorn {
 
-class FormationRBF : public Formation {
+namespace formation {
+namespace internal {
+
+/// What sets the "RBF" kind apart from the other network kinds.
+struct RBFKind {
+    using Net = RBFNetwork;
+    using Input = RBFNetwork::input_vector;
+    using Output = RBFNetwork::output_vector;
+
+    static constexpr const char* UNIT = "formation_rbf";
+    static constexpr const char* CLASS = "FormationRBF";
+    static constexpr const char* TRAIN_HEAD = "";
+
+    static Net makeNet() { return Net(2, 2); }
+    static Input input(const double x, const double y) { return Input{ x, y }; }
+    static Output output(const double x, const double y) { return Output{ x, y }; }
+    /// The position of a player without an entry: the invalid vector.
+    static Vector2D missingPosition() { return Vector2D::INVALIDATED; }
+};
+
+}  // namespace internal
+}  // namespace formation
+
+class FormationRBF : public formation::internal::NetFormation<formation::internal::RBFKind> {
 public:
     static const std::string NAME;
 
-    /// One player's role name and network.
-    class Param {
-    public:
-        static constexpr double PITCH_LENGTH = 115.0;
-        static constexpr double PITCH_WIDTH = 78.0;
-
-    private:
-        std::string M_role_name;
-        RBFNetwork M_net;
-
-    public:
-        /// No role name; a network of 2 inputs and 2 outputs without units.
-        Param()
-            : M_net(2, 2)
-        {
-        }
-
-        const std::string& roleName() const { return M_role_name; }
-        void setRoleName(const std::string& name) { M_role_name = name; }
-
-        const RBFNetwork& net() const { return M_net; }
-        RBFNetwork& getNet() { return M_net; }
-
-        /// The network's output for the ball, limited to [-57.5, 57.5] x [-39, 39]; the side
-        /// is not used. An output that is not a number counts as 0, as for a network
-        /// without units.
-        Vector2D getPosition(const Vector2D& ball, const SideType side) const;
-
-        /// Reads the "Role <name>" line and the network line.
-        bool read(std::istream& is);
-
-        /// Writes the "Role <name>" line and the network line.
-        std::ostream& print(std::ostream& os) const;
-
-    private:
-        bool readRoleName(std::istream& is);
-        bool readParam(std::istream& is);
-        std::ostream& printRoleName(std::ostream& os) const;
-        std::ostream& printParam(std::ostream& os) const;
-    };
-
-    using ParamPtr = std::shared_ptr<Param>;
-
-private:
-    std::map<int, ParamPtr> M_param_map;
-
-public:
     FormationRBF() = default;
 
     static std::string name() { return NAME; }
     static Formation::Ptr create();
 
-    /// The entry of unum; empty (with a report) for unum outside 1..11 or without an entry.
-    ParamPtr getParam(const int unum);
-    std::shared_ptr<const Param> param(const int unum) const;
-
-    /// The default role set, each player with an entry and an empty network (mirrored
-    /// players included, so that training reaches all eleven), and the default sample.
-    void createDefaultData() override;
-
     std::string methodName() const override { return NAME; }
-
-    /// Sets the kind (SYMMETRY leaves it) and gives unum a new entry with an empty network.
-    void createNewRole(const int unum, const std::string& role_name,
-                       const SideType type) override;
-
-    void setRoleName(const int unum, const std::string& name) override;
-    std::string getRoleName(const int unum) const override;
-
-    /// The entry's position for the ball; the invalid vector with a report without an entry.
-    Vector2D getPosition(const int unum, const Vector2D& focus_point) const override;
-
-    void getPositions(const Vector2D& focus_point,
-                      std::vector<Vector2D>& positions) const override;
-
-    /// Grows each player's network to one unit per sample and trains it for at most 5000
-    /// epochs, until the largest squared error of an epoch is below 0.001.
-    void train() override;
-
-    /// Reads the eleven player blocks and "End".
-    bool readConf(std::istream& is) override;
-
-    std::ostream& printConf(std::ostream& os) const override;
-
-private:
-    bool readPlayers(std::istream& is);
 };
 
 }  // namespace vorn
