@@ -1,10 +1,10 @@
 // Command lines, one argument per line of the input, through the program's argv path (which
 // splits "-name=value") and the list path, into an option group of every value kind.
 
+#include "every_kind_options.h"
 #include "fuzz_support.h"
 
 #include <vorn/param/cmd_line_parser.h>
-#include <vorn/param/param_map.h>
 
 #include <list>
 #include <sstream>
@@ -38,17 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     argv.push_back(nullptr);
 
-    int i = 0;
-    double d = 0.0;
-    bool b = false;
-    bool sw = false;
-    bool neg = true;
-    bool negsw = true;
-    std::string s;
-    vorn::ParamMap map("fuzz");
-    map.add()("port", "p", &i, "")("ratio", "r", &d, "")("goalie", "g", &b, "")(
-        "debug", "d", vorn::BoolSwitch(&sw), "")("synch", "s", vorn::NegateBool(&neg), "")(
-        "quiet", "q", vorn::NegateSwitch(&negsw), "")("team_name", "t", &s, "");
+    vorn::fuzz::EveryKindOptions options;
+    vorn::ParamMap& map = options.map;
 
     std::ostringstream out;
     vorn::CmdLineParser listed(args);

@@ -1,9 +1,9 @@
 // Option files, with and without a name space, into an option group of every value kind.
 
+#include "every_kind_options.h"
 #include "fuzz_support.h"
 
 #include <vorn/param/conf_file_parser.h>
-#include <vorn/param/param_map.h>
 
 namespace {
 
@@ -25,17 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     input_file().write(data, size);
 
-    int i = 0;
-    double d = 0.0;
-    bool b = false;
-    bool sw = false;
-    bool neg = true;
-    bool negsw = true;
-    std::string s;
-    vorn::ParamMap map("fuzz");
-    map.add()("port", "p", &i, "")("ratio", "r", &d, "")("goalie", "g", &b, "")(
-        "debug", "d", vorn::BoolSwitch(&sw), "")("synch", "s", vorn::NegateBool(&neg), "")(
-        "quiet", "q", vorn::NegateSwitch(&negsw), "")("team_name", "t", &s, "");
+    vorn::fuzz::EveryKindOptions options;
+    vorn::ParamMap& map = options.map;
 
     vorn::ConfFileParser(input_file().path(), ":=", "").parse(map);
     vorn::ConfFileParser(input_file().path(), ":= \t", "player").parse(map);

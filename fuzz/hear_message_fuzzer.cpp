@@ -2,14 +2,10 @@
 // input as a whole player, coach and trainer message, and as the text of a teammate's message.
 
 #include "fuzz_support.h"
+#include "tests/support/all_say_parsers.h"
 
 #include <vorn/common/audio_memory.h>
 #include <vorn/common/game_time.h>
-#include <vorn/common/goalie_message_parser.h>
-#include <vorn/common/offside_line_message_parser.h>
-#include <vorn/common/player_message_parser.h>
-#include <vorn/common/say_message_parser.h>
-#include <vorn/common/self_message_parser.h>
 #include <vorn/player/audio_sensor.h>
 
 #include <cstdlib>
@@ -17,30 +13,6 @@
 #include <string>
 
 namespace {
-
-void registerAllParsers(vorn::AudioSensor& sensor, const std::shared_ptr<vorn::AudioMemory>& memory)
-{
-    sensor.addParser(std::make_shared<vorn::BallMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::PassMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::InterceptMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::GoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::GoalieAndPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::BallGoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::BallPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::SelfMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::TeammateMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OpponentMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OnePlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::TwoPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::ThreePlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OffsideLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::DefenseLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::WaitRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::PassRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::StaminaMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::RecoveryMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::DribbleMessageParser>(memory));
-}
 
 // Every kept teammate message names a player; anything else is a finding.
 void checkTeammates(const vorn::AudioSensor& sensor, const vorn::AudioMemory& memory)
@@ -71,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto memory = std::make_shared<vorn::AudioMemory>();
     vorn::AudioSensor sensor;
-    registerAllParsers(sensor, memory);
+    vorn_test::register_all_say_parsers(sensor, memory);
 
     const vorn::GameTime now(10, 0);
     sensor.parsePlayerMessage(text.c_str(), now);

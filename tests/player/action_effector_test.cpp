@@ -15,6 +15,7 @@
 #include <vorn/util/game_mode.h>
 
 #include "support/line_count.h"
+#include "support/expect_vec_near.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
@@ -161,14 +162,6 @@ writable(const T& v)
 }
 
 constexpr double EPS = 1e-9;  // round-off of a few arithmetic steps
-
-#define EXPECT_VEC_NEAR(expected, actual)                \
-    do {                                                 \
-        const Vector2D e_ = (expected);                  \
-        const Vector2D a_ = (actual);                    \
-        EXPECT_NEAR(e_.x, a_.x, EPS) << "x of " #actual; \
-        EXPECT_NEAR(e_.y, a_.y, EPS) << "y of " #actual; \
-    } while (0)
 
 std::string
 text_of(const vorn::PlayerCommand* command)

@@ -12,6 +12,7 @@
 #include <vorn/common/say_message_parser.h>
 #include <vorn/common/self_message_parser.h>
 
+#include "support/all_say_parsers.h"
 #include "support/fixture_lines.h"
 #include "support/line_count.h"
 #include "support/stream_capture.h"
@@ -33,30 +34,6 @@ using vorn::GameTime;
 using vorn::HearMessage;
 using vorn_test::line_count;
 using vorn_test::StreamCapture;
-
-void registerAllParsers(AudioSensor& sensor, const std::shared_ptr<AudioMemory>& memory)
-{
-    sensor.addParser(std::make_shared<vorn::BallMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::PassMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::InterceptMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::GoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::GoalieAndPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::BallGoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::BallPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::SelfMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::TeammateMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OpponentMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OnePlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::TwoPlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::ThreePlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::OffsideLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::DefenseLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::WaitRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::PassRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::StaminaMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::RecoveryMessageParser>(memory));
-    sensor.addParser(std::make_shared<vorn::DribbleMessageParser>(memory));
-}
 
 std::vector<char> exactBuffer(const std::string& text)
 {
@@ -235,7 +212,7 @@ TEST(AudioSensor, HearMessageTable)
         SCOPED_TRACE(c.name);
         auto memory = std::make_shared<AudioMemory>();
         AudioSensor sensor;
-        registerAllParsers(sensor, memory);
+        vorn_test::register_all_say_parsers(sensor, memory);
 
         StreamCapture err(std::cerr);
         for (const Step& step : c.steps) {
@@ -289,7 +266,7 @@ TEST(AudioSensor, TeammateBlocksCarrySenderAndTime)
 {
     auto memory = std::make_shared<AudioMemory>();
     AudioSensor sensor;
-    registerAllParsers(sensor, memory);
+    vorn_test::register_all_say_parsers(sensor, memory);
 
     hear(sensor, player("(hear 118 -30.5 our 7 \"Pf2ZsA\")", T120_STOPPED));
 
@@ -318,7 +295,7 @@ TEST(AudioSensor, EveryBlockKindFollowsAnother)
     };
     auto memory = std::make_shared<AudioMemory>();
     AudioSensor sensor;
-    registerAllParsers(sensor, memory);
+    vorn_test::register_all_say_parsers(sensor, memory);
 
     std::string all;
     for (const std::string& b : blocks) {
@@ -341,7 +318,7 @@ TEST(AudioSensor, RealRefereeLineIsNoPlayerMessage)
 
     auto memory = std::make_shared<AudioMemory>();
     AudioSensor sensor;
-    registerAllParsers(sensor, memory);
+    vorn_test::register_all_say_parsers(sensor, memory);
     StreamCapture err(std::cerr);
     hear(sensor, player(line));
 
@@ -361,7 +338,7 @@ TEST(AudioSensor, ForeignTextsWriteAtMostOneLineEach)
 
     auto memory = std::make_shared<AudioMemory>();
     AudioSensor sensor;
-    registerAllParsers(sensor, memory);
+    vorn_test::register_all_say_parsers(sensor, memory);
     for (int i = 0; i < 3000; ++i) {
         std::string text;
         for (int n = length(rng); n > 0; --n) {
@@ -411,7 +388,7 @@ TEST(AudioSensor, CharactersOutsideTheSayAlphabetCostOneLine)
         SCOPED_TRACE(c.text);
         auto memory = std::make_shared<AudioMemory>();
         AudioSensor sensor;
-        registerAllParsers(sensor, memory);
+        vorn_test::register_all_say_parsers(sensor, memory);
         StreamCapture err(std::cerr);
         hear(sensor, player("(hear 120 10 our 5 \"" + c.text + "\")"));
         EXPECT_EQ(line_count(err.text()), c.lines) << err.text();
@@ -429,7 +406,7 @@ TEST(AudioSensor, CutOffMessagesAreReadWithinTheirEnd)
             for (std::size_t n = 0; n <= step.msg.size(); ++n) {
                 auto memory = std::make_shared<AudioMemory>();
                 AudioSensor sensor;
-                registerAllParsers(sensor, memory);
+                vorn_test::register_all_say_parsers(sensor, memory);
                 StreamCapture err(std::cerr);
                 hear(sensor, Step{ step.route, step.msg.substr(0, n), step.time });
                 ASSERT_LE(line_count(err.text()), 1u) << step.msg.substr(0, n);

@@ -6,6 +6,7 @@
 #include <vorn/player/self_object.h>
 #include <vorn/util/game_mode.h>
 
+#include "support/expect_vec_near.h"
 #include "support/server_param_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ using vorn::ServerParam;
 using vorn::Vector2D;
 
 constexpr double EPS = 1e-9;  // round-off of a few arithmetic steps
-
-#define EXPECT_VEC_NEAR(expected, actual)                \
-    do {                                                 \
-        const Vector2D e_ = (expected);                  \
-        const Vector2D a_ = (actual);                    \
-        EXPECT_NEAR(e_.x, a_.x, EPS) << "x of " #actual; \
-        EXPECT_NEAR(e_.y, a_.y, EPS) << "y of " #actual; \
-    } while (0)
 
 const Vector2D ZERO(0.0, 0.0);
 

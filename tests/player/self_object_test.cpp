@@ -6,6 +6,7 @@
 #include <vorn/player/body_sensor.h>
 #include <vorn/player/fullstate_sensor.h>
 
+#include "support/expect_vec_near.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 
@@ -29,14 +30,6 @@ using vorn::ServerParam;
 using vorn::Vector2D;
 
 constexpr double EPS = 1e-9;  // round-off of a few arithmetic steps
-
-#define EXPECT_VEC_NEAR(expected, actual)                \
-    do {                                                 \
-        const Vector2D e_ = (expected);                  \
-        const Vector2D a_ = (actual);                    \
-        EXPECT_NEAR(e_.x, a_.x, EPS) << "x of " #actual; \
-        EXPECT_NEAR(e_.y, a_.y, EPS) << "y of " #actual; \
-    } while (0)
 
 // What a sense_body message tells; "" as collision writes a version-8 message, which
 // reports no collision at all.

@@ -31,6 +31,54 @@ report_unknown_type(const GameTime& time, const int line, const char* team, cons
               << "  Failed to get " << team << " player type. unum = " << unum << std::endl;
 }
 
+// The first of players (nearest the ball first) that is no ghost and was seen at most a
+// cycle longer ago than the ball; null if none is.
+const PlayerObject*
+first_sure_player(const PlayerPtrCont& players, const BallObject& ball)
+{
+    for (const PlayerObject* p : players) {
+        if (p->isGhost() || p->posCount() > ball.posCount() + 1) {
+            continue;
+        }
+        return p;
+    }
+    return nullptr;
+}
+
+// The two fastest players of one side while their reach cycles are predicted in turn.
+struct FastestTwo {
+    int best_cycle = NO_REACH;
+    int second_cycle = NO_REACH;
+    const PlayerObject* fastest = nullptr;
+    const PlayerObject* second = nullptr;
+
+    void add(const PlayerObject* p, const int cycle)
+    {
+        if (cycle < second_cycle) {
+            second_cycle = cycle;
+            second = p;
+            if (second_cycle < best_cycle) {
+                std::swap(best_cycle, second_cycle);
+                std::swap(fastest, second);
+            }
+        }
+    }
+
+    // Writes the players found (and only those) into the table's fields.
+    void store(const PlayerObject** fastest_out, int* fastest_cycle_out,
+               const PlayerObject** second_out, int* second_cycle_out) const
+    {
+        if (second && second_cycle < NO_REACH) {
+            *second_out = second;
+            *second_cycle_out = second_cycle;
+        }
+        if (fastest && best_cycle < NO_REACH) {
+            *fastest_out = fastest;
+            *fastest_cycle_out = best_cycle;
+        }
+    }
+};
+
 }  // namespace
 
 InterceptTable::InterceptTable(const WorldModel& world)
@@ -240,24 +288,17 @@ InterceptTable::predictOpponent()
         dlog.addText(Logger::INTERCEPT,
                      "Intercept Opponent. exist kickable opponent. no estimation loop!");
         M_opponent_reach_cycle = 0;
-        for (const PlayerObject* p : opponents) {
-            if (p->isGhost() || p->posCount() > ball.posCount() + 1) {
-                continue;
-            }
+        if (const PlayerObject* p = first_sure_player(opponents, ball)) {
             M_fastest_opponent = p;
             dlog.addText(Logger::INTERCEPT, "---> set fastest opponent %d (%.1f %.1f)",
                          p->unum(), p->pos().x, p->pos().y);
-            break;
         }
         return;
     }
 
     const PlayerIntercept predictor(M_input.our_side, ball, M_ball_pos_cache);
 
-    int best_cycle = NO_REACH;
-    int second_cycle = NO_REACH;
-    const PlayerObject* fastest = nullptr;
-    const PlayerObject* second = nullptr;
+    FastestTwo ranking;
 
     for (const PlayerObject* p : opponents) {
         if (p->posCount() >= 15) {
@@ -276,28 +317,15 @@ InterceptTable::predictOpponent()
             continue;
         }
 
-        const int cycle = predictor.predict(*p, *ptype, second_cycle);
+        const int cycle = predictor.predict(*p, *ptype, ranking.second_cycle);
         dlog.addText(Logger::INTERCEPT, "---> Opponent.%d (%.1f %.1f) type=%d cycle=%d",
                      p->unum(), p->pos().x, p->pos().y, p->type(), cycle);
 
-        if (cycle < second_cycle) {
-            second_cycle = cycle;
-            second = p;
-            if (second_cycle < best_cycle) {
-                std::swap(best_cycle, second_cycle);
-                std::swap(fastest, second);
-            }
-        }
+        ranking.add(p, cycle);
     }
 
-    if (second && second_cycle < NO_REACH) {
-        M_second_opponent = second;
-        M_second_opponent_reach_cycle = second_cycle;
-    }
-    if (fastest && best_cycle < NO_REACH) {
-        M_fastest_opponent = fastest;
-        M_opponent_reach_cycle = best_cycle;
-    }
+    ranking.store(&M_fastest_opponent, &M_opponent_reach_cycle, &M_second_opponent,
+                  &M_second_opponent_reach_cycle);
 }
 
 void
@@ -310,24 +338,17 @@ InterceptTable::predictTeammate()
         dlog.addText(Logger::INTERCEPT,
                      "Intercept Teammate. exist kickable teammate. no estimation loop!");
         M_teammate_reach_cycle = 0;
-        for (const PlayerObject* p : teammates) {
-            if (p->isGhost() || p->posCount() > ball.posCount() + 1) {
-                continue;
-            }
+        if (const PlayerObject* p = first_sure_player(teammates, ball)) {
             M_fastest_teammate = p;
             dlog.addText(Logger::INTERCEPT, "---> set fastest teammate %d (%.1f %.1f)",
                          p->unum(), p->pos().x, p->pos().y);
-            break;
         }
         return;
     }
 
     const PlayerIntercept predictor(M_input.our_side, ball, M_ball_pos_cache);
 
-    int best_cycle = NO_REACH;
-    int second_cycle = NO_REACH;
-    const PlayerObject* fastest = nullptr;
-    const PlayerObject* second = nullptr;
+    FastestTwo ranking;
 
     for (const PlayerObject* p : teammates) {
         if (p->posCount() > 9) {
@@ -343,7 +364,7 @@ InterceptTable::predictTeammate()
             continue;
         }
 
-        const int cycle = predictor.predict(*p, *ptype, second_cycle);
+        const int cycle = predictor.predict(*p, *ptype, ranking.second_cycle);
         dlog.addText(Logger::INTERCEPT, "---> Teammate %d.(%.1f %.1f) type=%d cycle=%d",
                      p->unum(), p->pos().x, p->pos().y, p->type(), cycle);
 
@@ -352,24 +373,11 @@ InterceptTable::predictTeammate()
             continue;
         }
 
-        if (cycle < second_cycle) {
-            second_cycle = cycle;
-            second = p;
-            if (second_cycle < best_cycle) {
-                std::swap(best_cycle, second_cycle);
-                std::swap(fastest, second);
-            }
-        }
+        ranking.add(p, cycle);
     }
 
-    if (second && second_cycle < NO_REACH) {
-        M_second_teammate = second;
-        M_second_teammate_reach_cycle = second_cycle;
-    }
-    if (fastest && best_cycle < NO_REACH) {
-        M_fastest_teammate = fastest;
-        M_teammate_reach_cycle = best_cycle;
-    }
+    ranking.store(&M_fastest_teammate, &M_teammate_reach_cycle, &M_second_teammate,
+                  &M_second_teammate_reach_cycle);
 }
 
 void

@@ -174,99 +174,68 @@ void SeeState::setViewMode(const ViewWidth& width, const ViewQuality& quality)
     M_view_width = width;
     M_view_quality = quality;
 
-    if (S_synch_see_mode) {
-        switch (width.type()) {
-        case ViewWidth::NARROW:
-            M_cycles_till_next_see = 1;
-            M_synch_type = SYNCH_NARROW;
-            break;
-        case ViewWidth::NORMAL:
-            M_cycles_till_next_see = 2;
-            M_synch_type = SYNCH_NORMAL;
-            break;
-        case ViewWidth::WIDE:
-            M_cycles_till_next_see = 3;
-            M_synch_type = SYNCH_WIDE;
-            break;
-        default:
-            break;
+    int column = 0;
+    switch (width.type()) {
+    case ViewWidth::NARROW:
+        column = 0;
+        break;
+    case ViewWidth::NORMAL:
+        column = 1;
+        break;
+    case ViewWidth::WIDE:
+        column = 2;
+        break;
+    default:
+        // An unknown width changes nothing, except that it ends the rhythm of an unsynched
+        // timing.
+        if (!S_synch_see_mode && !is_synch_timing(M_last_timing)) {
+            M_synch_type = SYNCH_NO;
         }
         return;
     }
 
-    switch (M_last_timing) {
-    case TIME_0_00:
-        switch (width.type()) {
-        case ViewWidth::NARROW:
+    if (!S_synch_see_mode) {
+        if (M_last_timing == TIME_0_00 && width.type() == ViewWidth::NARROW) {
             M_synch_type = SYNCH_NO;
             std::cerr << M_current_time << " SeeState. TIME_0_00. Narrow is illegal."
                       << std::endl;
-            break;
-        case ViewWidth::NORMAL:
-            M_cycles_till_next_see = 1;
-            M_synch_type = SYNCH_EVERY;
-            break;
-        case ViewWidth::WIDE:
-            M_cycles_till_next_see = 3;
-            M_synch_type = SYNCH_WIDE;
-            break;
-        default:
-            break;
+            return;
         }
-        break;
-    case TIME_50_0:
-        switch (width.type()) {
-        case ViewWidth::NARROW:
-            M_cycles_till_next_see = 1;
-            M_synch_type = SYNCH_EVERY;
-            break;
-        case ViewWidth::NORMAL:
-            M_cycles_till_next_see = 2;
-            M_synch_type = SYNCH_NORMAL;
-            break;
-        case ViewWidth::WIDE:
-            M_cycles_till_next_see = 3;
-            M_synch_type = SYNCH_WIDE;
-            break;
-        default:
-            break;
-        }
-        break;
-    case TIME_22_5:
-        switch (width.type()) {
-        case ViewWidth::NARROW:
-            M_cycles_till_next_see = 1;
-            M_synch_type = SYNCH_EVERY;
-            break;
-        case ViewWidth::NORMAL:
+        if (M_last_timing == TIME_22_5 && width.type() == ViewWidth::NORMAL) {
             M_synch_type = SYNCH_NO;
             std::cerr << "SeeState. TIME_22_5. Normal is illegal." << std::endl;
-            break;
-        case ViewWidth::WIDE:
-            M_cycles_till_next_see = 3;
-            M_synch_type = SYNCH_WIDE;
-            break;
-        default:
-            break;
+            return;
         }
-        break;
-    default:
-        switch (width.type()) {
-        case ViewWidth::NARROW:
-            M_cycles_till_next_see = 1;
-            break;
-        case ViewWidth::NORMAL:
-            M_cycles_till_next_see = 2;
-            break;
-        case ViewWidth::WIDE:
-            M_cycles_till_next_see = 3;
-            break;
-        default:
-            break;
-        }
-        M_synch_type = SYNCH_NO;
-        break;
     }
+
+    // Cycles till the next see and the rhythm, per narrow, normal and wide width; the two
+    // illegal pairs are handled above.
+    struct Rhythm {
+        int cycles;
+        SynchType synch;
+    };
+    static constexpr Rhythm SYNCH_MODE[3]
+        = { { 1, SYNCH_NARROW }, { 2, SYNCH_NORMAL }, { 3, SYNCH_WIDE } };
+    static constexpr Rhythm AT_0_00[3]
+        = { { 0, SYNCH_NO }, { 1, SYNCH_EVERY }, { 3, SYNCH_WIDE } };
+    static constexpr Rhythm AT_50_0[3]
+        = { { 1, SYNCH_EVERY }, { 2, SYNCH_NORMAL }, { 3, SYNCH_WIDE } };
+    static constexpr Rhythm AT_22_5[3]
+        = { { 1, SYNCH_EVERY }, { 0, SYNCH_NO }, { 3, SYNCH_WIDE } };
+    static constexpr Rhythm NOT_SYNCHED[3] = { { 1, SYNCH_NO }, { 2, SYNCH_NO }, { 3, SYNCH_NO } };
+
+    const Rhythm* row = NOT_SYNCHED;
+    if (S_synch_see_mode) {
+        row = SYNCH_MODE;
+    } else if (M_last_timing == TIME_0_00) {
+        row = AT_0_00;
+    } else if (M_last_timing == TIME_50_0) {
+        row = AT_50_0;
+    } else if (M_last_timing == TIME_22_5) {
+        row = AT_22_5;
+    }
+    M_cycles_till_next_see = row[column].cycles;
+    M_synch_type = row[column].synch;
 }
 
 bool SeeState::isSynch() const

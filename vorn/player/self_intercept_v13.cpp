@@ -108,6 +108,38 @@ count_turns(const PlayerType& ptype, const double& max_turn, double speed, const
     return n_turn;
 }
 
+// One dash along dash_angle of the power that would bring the player level with ball_pos
+// along that line in remaining cycles (the power clamped to the stamina it may use); moves
+// *my_pos, *my_vel and *stamina on by the cycle and returns the power.
+double
+dash_toward(const PlayerType& ptype, const Vector2D& ball_pos, const AngleDeg& dash_angle,
+            const int remaining, const bool save_recovery, const double& recovery_thr,
+            const bool back_dash, Vector2D* my_pos, Vector2D* my_vel, StaminaModel* stamina)
+{
+    const double decay = ptype.playerDecay();
+    const Vector2D ball_rel = (ball_pos - *my_pos).rotatedVector(-dash_angle);
+    const double first_speed = calc_first_term_geom_series(ball_rel.x, decay, remaining);
+    const double wanted_accel = first_speed - my_vel->rotatedVector(-dash_angle).x;
+
+    const double rate = ptype.dashPowerRate() * stamina->effort();
+    double dash_power = 0.0;
+    if (rate > 0.0) {
+        dash_power = wanted_accel / rate;
+        if (back_dash) {
+            dash_power = -dash_power;
+        }
+        dash_power = clamp_dash_power(
+            dash_power, available_stamina(*stamina, ptype, save_recovery, recovery_thr),
+            back_dash);
+    }
+
+    *my_vel += Vector2D::polar2vector(std::fabs(dash_power) * rate, dash_angle);
+    *my_pos += *my_vel;
+    stamina->simulateDash(ptype, dash_power);
+    *my_vel *= decay;
+    return dash_power;
+}
+
 // The scratch lists of the one-dash and short-step choices; single thread, emptied by each
 // use, so their storage is kept from cycle to cycle.
 std::vector<InterceptInfo>&
@@ -162,15 +194,23 @@ SelfInterceptV13::predict(const int max_cycle, std::vector<InterceptInfo>& self_
 // ---------------------------------------------------------------------------------------------
 // One step
 
+double
+SelfInterceptV13::nextControlArea(const Vector2D& ball_next, bool* goalie_mode) const
+{
+    const ServerParam& SP = ServerParam::i();
+    *goalie_mode = isGoalieMode(ball_next, -(SP.pitchHalfLength() - SP.penaltyAreaLength()),
+                                SP.penaltyAreaHalfWidth());
+    return *goalie_mode ? SP.catchableArea() : M_self.playerType().kickableArea();
+}
+
 void
 SelfInterceptV13::predictOneStep(std::vector<InterceptInfo>& self_cache) const
 {
     const ServerParam& SP = ServerParam::i();
     const PlayerType& ptype = M_self.playerType();
     const Vector2D ball_next = M_ball.pos() + M_ball.vel();
-    const bool goalie_mode = isGoalieMode(ball_next, -(SP.pitchHalfLength() - SP.penaltyAreaLength()),
-                                          SP.penaltyAreaHalfWidth());
-    const double control_area = goalie_mode ? SP.catchableArea() : ptype.kickableArea();
+    bool goalie_mode = false;
+    const double control_area = nextControlArea(ball_next, &goalie_mode);
 
     if (M_ball.distFromSelf() > SP.ballSpeedMax() + ptype.realSpeedMax() + control_area) {
         return;
@@ -188,9 +228,8 @@ SelfInterceptV13::predictNoDash(std::vector<InterceptInfo>& self_cache) const
     const PlayerType& ptype = M_self.playerType();
 
     const Vector2D ball_next = M_ball.pos() + M_ball.vel();
-    const bool goalie_mode = isGoalieMode(ball_next, -(SP.pitchHalfLength() - SP.penaltyAreaLength()),
-                                          SP.penaltyAreaHalfWidth());
-    const double control_area = goalie_mode ? SP.catchableArea() : ptype.kickableArea();
+    bool goalie_mode = false;
+    const double control_area = nextControlArea(ball_next, &goalie_mode);
 
     const Vector2D self_next = M_self.pos() + M_self.vel();
     const Vector2D ball_rel = (ball_next - self_next).rotatedVector(-M_self.body());
@@ -225,9 +264,8 @@ SelfInterceptV13::predictOneDash(std::vector<InterceptInfo>& self_cache) const
     const PlayerType& ptype = M_self.playerType();
 
     const Vector2D ball_next = M_ball.pos() + M_ball.vel();
-    const bool goalie_mode = isGoalieMode(ball_next, -(SP.pitchHalfLength() - SP.penaltyAreaLength()),
-                                          SP.penaltyAreaHalfWidth());
-    const double control_area = goalie_mode ? SP.catchableArea() : ptype.kickableArea();
+    bool goalie_mode = false;
+    const double control_area = nextControlArea(ball_next, &goalie_mode);
 
     std::vector<InterceptInfo>& candidates = scratch_list();
     candidates.clear();
@@ -579,30 +617,12 @@ SelfInterceptV13::predictDashCycleShort(const int cycle, const int n_turn,
 
     double first_dash_power = 0.0;
     for (int n = 1; n <= n_dash; ++n) {
-        const int remaining = n_dash - n + 1;
-        const Vector2D ball_rel = (ball_pos - my_pos).rotatedVector(-dash_angle);
-        const double first_speed = calc_first_term_geom_series(ball_rel.x, decay, remaining);
-        const double wanted_accel = first_speed - my_vel.rotatedVector(-dash_angle).x;
-
-        const double rate = ptype.dashPowerRate() * stamina.effort();
-        double dash_power = 0.0;
-        if (rate > 0.0) {
-            dash_power = wanted_accel / rate;
-            if (back_dash) {
-                dash_power = -dash_power;
-            }
-            dash_power = clamp_dash_power(
-                dash_power, available_stamina(stamina, ptype, save_recovery, recovery_thr),
-                back_dash);
-        }
+        const double dash_power
+            = dash_toward(ptype, ball_pos, dash_angle, n_dash - n + 1, save_recovery,
+                          recovery_thr, back_dash, &my_pos, &my_vel, &stamina);
         if (n == 1) {
             first_dash_power = dash_power;
         }
-
-        my_vel += Vector2D::polar2vector(std::fabs(dash_power) * rate, dash_angle);
-        my_pos += my_vel;
-        stamina.simulateDash(ptype, dash_power);
-        my_vel *= decay;
     }
 
     if (my_pos.dist(ball_pos) < control_area - 0.15
@@ -625,7 +645,6 @@ SelfInterceptV13::predictOmniDashShort(const int cycle, const Vector2D& ball_pos
     const ServerParam& SP = ServerParam::i();
     const PlayerType& ptype = M_self.playerType();
     const double recovery_thr = SP.recoverDecThrValue() + 1.0;
-    const double decay = ptype.playerDecay();
 
     const AngleDeg body_angle = back_dash ? M_self.body() + 180.0 : M_self.body();
     const Vector2D inertia_pos = M_self.inertiaPoint(cycle);
@@ -668,27 +687,8 @@ SelfInterceptV13::predictOmniDashShort(const int cycle, const Vector2D& ball_pos
         }
 
         for (int n = n_omni + 1; n <= cycle; ++n) {
-            const int remaining = cycle - n + 1;
-            const Vector2D ball_rel = (ball_pos - my_pos).rotatedVector(-body_angle);
-            const double first_speed = calc_first_term_geom_series(ball_rel.x, decay, remaining);
-            const double wanted_accel = first_speed - my_vel.rotatedVector(-body_angle).x;
-
-            const double rate = ptype.dashPowerRate() * stamina.effort();
-            double dash_power = 0.0;
-            if (rate > 0.0) {
-                dash_power = wanted_accel / rate;
-                if (back_dash) {
-                    dash_power = -dash_power;
-                }
-                dash_power = clamp_dash_power(
-                    dash_power, available_stamina(stamina, ptype, save_recovery, recovery_thr),
-                    back_dash);
-            }
-
-            my_vel += Vector2D::polar2vector(std::fabs(dash_power) * rate, body_angle);
-            my_pos += my_vel;
-            stamina.simulateDash(ptype, dash_power);
-            my_vel *= decay;
+            dash_toward(ptype, ball_pos, body_angle, cycle - n + 1, save_recovery, recovery_thr,
+                        back_dash, &my_pos, &my_vel, &stamina);
         }
 
         const Vector2D move = my_pos - M_self.pos();

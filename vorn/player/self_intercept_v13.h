@@ -130,6 +130,10 @@ private:
     /// ball_pos lies inside x < x_thr, |y| < y_thr.
     bool isGoalieMode(const Vector2D& ball_pos, const double& x_thr,
                       const double& y_thr) const;
+    /// The area within which the ball at ball_next is under control next cycle: the catchable
+    /// area in goalie mode inside our penalty area (*goalie_mode set true), else the kickable
+    /// area.
+    double nextControlArea(const Vector2D& ball_next, bool* goalie_mode) const;
 };
 
 }  // namespace vorn

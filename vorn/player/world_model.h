@@ -462,6 +462,9 @@ private:
     /// Copies the stored cards into the player objects.
     void updatePlayerCard();
 
+    /// Empties the player lists sorted by distance, the side lists and the known-player tables;
+    /// their storage is kept.
+    void clearPlayerViews();
     /// Sorted views, all/our/their lists, known arrays, goalie numbers, kickable flags.
     void updatePlayerStateCache();
     void updateOurOffenseLine();

@@ -39,9 +39,8 @@ has_goalie(const AbstractPlayerCont& players)
 }  // namespace
 
 void
-WorldModel::updatePlayerStateCache()
+WorldModel::clearPlayerViews()
 {
-    // The views may hold the previous decision of this very cycle.
     M_teammates_from_self.clear();
     M_opponents_from_self.clear();
     M_teammates_from_ball.clear();
@@ -53,6 +52,13 @@ WorldModel::updatePlayerStateCache()
         M_known_teammates[i] = nullptr;
         M_known_opponents[i] = nullptr;
     }
+}
+
+void
+WorldModel::updatePlayerStateCache()
+{
+    // The views may hold the previous decision of this very cycle.
+    clearPlayerViews();
 
     if (!M_self.posValid() || !M_ball.posValid()) {
         return;

@@ -32,17 +32,7 @@ WorldModel::update(const ActionEffector& act, const GameTime& current)
     M_self.update(act, current);
     M_ball.update(act, M_game_mode, current);
 
-    M_teammates_from_self.clear();
-    M_opponents_from_self.clear();
-    M_teammates_from_ball.clear();
-    M_opponents_from_ball.clear();
-    M_all_players.clear();
-    M_our_players.clear();
-    M_their_players.clear();
-    for (int i = 0; i < 12; ++i) {
-        M_known_teammates[i] = nullptr;
-        M_known_opponents[i] = nullptr;
-    }
+    clearPlayerViews();
 
     if (M_game_mode.type() == GameMode::BeforeKickOff
         || (M_game_mode.type() == GameMode::AfterGoal_ && current.stopped() <= 20)) {
