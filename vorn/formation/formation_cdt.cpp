@@ -1,5 +1,6 @@
 #include <vorn/formation/formation_cdt.h>
 
+#include <vorn/formation/internal/role_block.h>
 #include <vorn/formation/internal/text_lines.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/segment_2d.h>
@@ -248,43 +249,7 @@ bool FormationCDT::readConf(std::istream& is)
 
 bool FormationCDT::readRoles(std::istream& is)
 {
-    std::string line;
-    if (getNonCommentLine(is, line) && line != "Begin Roles") {
-        err(__LINE__) << ": *** ERROR *** readRolesV2(). Illegal header [" << line << "]"
-                      << std::endl;
-        return false;
-    }
-
-    for (int num = 1; num <= 11; ++num) {
-        if (!getNonCommentLine(is, line)) {
-            line.clear();
-        }
-
-        int unum = 0;
-        std::string name;
-        int symmetry = 0;
-        if (!parseRoleLine(line, unum, name, symmetry) || unum != num) {
-            err(__LINE__) << ": *** ERROR *** readRolesV2(). Illegal role data. num=" << num
-                          << " [" << line << "]" << std::endl;
-            return false;
-        }
-
-        if (symmetry == 0) {
-            createNewRole(num, name, CENTER);
-        } else if (symmetry < 0) {
-            createNewRole(num, name, SIDE);
-        } else {
-            // A refused mirror is reported there; reading goes on.
-            setSymmetryType(unum, symmetry, name);
-        }
-    }
-
-    if (!getNonCommentLine(is, line) || line == "End Roles") {
-        return true;
-    }
-
-    err(__LINE__) << ": *** ERROR *** readRolesV2(). Failed getline " << std::endl;
-    return false;
+    return formation::internal::readRoleBlock(is, *this, "readRolesV2", err);
 }
 
 bool FormationCDT::readVertices(std::istream& is)

@@ -1,5 +1,6 @@
 #include <vorn/formation/formation_knn.h>
 
+#include <vorn/formation/internal/role_block.h>
 #include <vorn/formation/internal/text_lines.h>
 
 #include <cmath>
@@ -199,43 +200,7 @@ bool FormationKNN::readConf(std::istream& is)
 
 bool FormationKNN::readRoles(std::istream& is)
 {
-    std::string line;
-    if (getNonCommentLine(is, line) && line != "Begin Roles") {
-        err(__LINE__) << ": *** ERROR *** readRoles(). Illegal header [" << line << "]"
-                      << std::endl;
-        return false;
-    }
-
-    for (int num = 1; num <= 11; ++num) {
-        if (!getNonCommentLine(is, line)) {
-            line.clear();
-        }
-
-        int unum = 0;
-        std::string name;
-        int symmetry = 0;
-        if (!parseRoleLine(line, unum, name, symmetry) || unum != num) {
-            err(__LINE__) << ": *** ERROR *** readRoles(). Illegal role data. num=" << num
-                          << " [" << line << "]" << std::endl;
-            return false;
-        }
-
-        if (symmetry == 0) {
-            createNewRole(num, name, CENTER);
-        } else if (symmetry < 0) {
-            createNewRole(num, name, SIDE);
-        } else {
-            // A refused mirror is reported there; reading goes on.
-            setSymmetryType(unum, symmetry, name);
-        }
-    }
-
-    if (!getNonCommentLine(is, line) || line == "End Roles") {
-        return true;
-    }
-
-    err(__LINE__) << ": *** ERROR *** readRoles(). Failed getline " << std::endl;
-    return false;
+    return formation::internal::readRoleBlock(is, *this, "readRoles", err);
 }
 
 bool FormationKNN::readKernelPoints(std::istream& is)
