@@ -316,6 +316,20 @@ Formation::Ptr Formation::create(std::istream& is)
     return create(name);
 }
 
+void Formation::createDefaultData()
+{
+    createDefaultRoles();
+    addDefaultSample();
+}
+
+void Formation::addDefaultSample()
+{
+    if (!M_samples) {
+        M_samples = std::make_shared<formation::SampleDataSet>();
+    }
+    M_samples->addData(*this, defaultSample(), false);
+}
+
 void Formation::createDefaultRoles()
 {
     createNewRole(1, "Goalie", CENTER);

@@ -52,8 +52,9 @@ public:
     Formation(const Formation&) = delete;
     Formation& operator=(const Formation&) = delete;
 
-    /// Fills roles and samples with the kind's default data.
-    virtual void createDefaultData() = 0;
+    /// Fills roles and samples with the kind's default data: by default the shared role set
+    /// and the default sample.
+    virtual void createDefaultData();
 
     /// The kind's type name.
     virtual std::string methodName() const = 0;
@@ -146,6 +147,9 @@ protected:
 
     /// The default sample of the kinds at ball (0, 0), not numbered.
     static formation::SampleData defaultSample();
+
+    /// Adds the default sample, creating the sample set first when there is none.
+    void addDefaultSample();
 };
 
 }  // namespace vorn

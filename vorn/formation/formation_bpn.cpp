@@ -181,15 +181,6 @@ FormationBPN::ParamPtr FormationBPN::getParam(const int unum)
     return it->second;
 }
 
-void FormationBPN::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationBPN::createNewRole(const int unum, const std::string& role_name,
                                  const SideType type)
 {

@@ -97,7 +97,6 @@ public:
     ParamPtr getParam(const int unum);
 
     /// The default role set (mirrored players without entries) and the default sample.
-    void createDefaultData() override;
 
     std::string methodName() const override { return NAME; }
 

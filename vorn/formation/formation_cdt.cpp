@@ -68,15 +68,6 @@ Formation::Ptr FormationCDT::create()
     return Formation::Ptr(new FormationCDT());
 }
 
-void FormationCDT::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationCDT::createNewRole(const int unum, const std::string& role_name,
                                  const SideType type)
 {

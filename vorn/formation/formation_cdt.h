@@ -38,7 +38,6 @@ public:
     const Triangulation& triangulation() const { return M_triangulation; }
 
     /// The default role set and the default sample; does not train.
-    void createDefaultData() override;
 
     std::string methodName() const override { return NAME; }
 

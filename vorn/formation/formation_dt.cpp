@@ -47,15 +47,6 @@ Formation::Ptr FormationDT::create()
     return Formation::Ptr(new FormationDT());
 }
 
-void FormationDT::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationDT::createNewRole(const int unum, const std::string& role_name, const SideType type)
 {
     if (!valid_unum(unum)) {

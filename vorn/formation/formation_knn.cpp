@@ -53,15 +53,6 @@ Formation::Ptr FormationKNN::create()
     return Formation::Ptr(new FormationKNN());
 }
 
-void FormationKNN::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationKNN::createNewRole(const int unum, const std::string& role_name,
                                  const SideType type)
 {

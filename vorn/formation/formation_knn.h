@@ -34,7 +34,6 @@ public:
     std::size_t k() const { return M_k; }
 
     /// The default role set and the default sample.
-    void createDefaultData() override;
 
     std::string methodName() const override { return NAME; }
 

@@ -276,15 +276,6 @@ Formation::Ptr FormationSBSP::create()
     return Formation::Ptr(new FormationSBSP());
 }
 
-void FormationSBSP::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationSBSP::createNewRole(const int unum, const std::string& role_name,
                                   const SideType type)
 {

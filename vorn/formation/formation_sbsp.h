@@ -97,7 +97,6 @@ public:
     const Param& param() const { return M_param; }
 
     /// The default role set (each named role randomised) and the default sample.
-    void createDefaultData() override;
 
     std::string methodName() const override { return NAME; }
 

@@ -42,15 +42,6 @@ Formation::Ptr FormationStatic::create()
     return Formation::Ptr(new FormationStatic());
 }
 
-void FormationStatic::createDefaultData()
-{
-    createDefaultRoles();
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
-}
-
 void FormationStatic::createNewRole(const int unum, const std::string& role_name,
                                     const SideType type)
 {

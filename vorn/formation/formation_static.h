@@ -28,7 +28,6 @@ public:
     static Formation::Ptr create();
 
     /// The default role set and the default sample; the positions are not changed.
-    void createDefaultData() override;
 
     std::string methodName() const override { return NAME; }
 

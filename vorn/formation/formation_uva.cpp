@@ -64,10 +64,7 @@ void FormationUvA::createDefaultData()
     setSymmetryType(10, 9, "SideForward");
     createNewRole(11, "CenterForward", CENTER);
 
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
+    addDefaultSample();
 }
 
 void FormationUvA::createNewRole(const int unum, const std::string& role_name,
