@@ -1,12 +1,14 @@
 #include <src/chain_action/field_analyzer.h>
 
 #include <src/chain_action/predict_state.h>
+#include <src/chain_action/simple_pass_checker.h>
 
 #include "src/chain_action/planner_scene.h"
 
 #include <vorn/common/player_type.h>
 #include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
+#include <vorn/common/stamina_model.h>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,69 @@ TEST(FieldAnalyzer, BlockerBetweenTheOpponentAndOurGoal)
     EXPECT_EQ(FieldAnalyzer::get_blocker(scene.wm, Vector2D(-20.0, 0.0)), &blocker);
     EXPECT_EQ(FieldAnalyzer::get_blocker(scene.wm, Vector2D(-20.0, 0.0), Vector2D(0.0, 0.0)),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldAnalyzer, SelfReachCycleWithStamina)
+{
+    PlannerScene scene(7, Vector2D(0.0, 0.0), Vector2D(0.0, 0.0));
+    {
+        // A rested agent facing +x.
+        const vorn::ActionEffector effector(nullptr);
+        vorn::FullstateSensor::PlayerT record;
+        record.pos_ = Vector2D(0.0, 0.0);
+        record.vel_.assign(0.0, 0.0);
+        record.body_ = 0.0;
+        record.neck_ = 0.0;
+        record.stamina_ = 8000.0;
+        record.effort_ = 1.0;
+        record.recovery_ = 1.0;
+        record.stamina_capacity_ = -1.0;
+        vorn::WorldModelTestAccess::self(scene.wm).updateAfterFullstate(record, effector,
+                                                                         scene.now);
+    }
+    scene.build();
+    const vorn::StaminaModel before = scene.wm.self().staminaModel();
+    ASSERT_GT(before.stamina(), 1000.0);
+
+    vorn::StaminaModel after = before;
+    EXPECT_EQ(FieldAnalyzer::predict_self_reach_cycle(scene.wm, Vector2D(0.3, 0.0), 0.5, 0, false,
+                                                      &after),
+              0);
+
+    // 10 m straight ahead of the body: no turn, then dashes; the run costs stamina.
+    const int cycles = FieldAnalyzer::predict_self_reach_cycle(scene.wm, Vector2D(10.0, 0.0), 0.5,
+                                                               0, false, &after);
+    EXPECT_GE(cycles, 10);
+    EXPECT_LE(cycles, 14);
+    EXPECT_LT(after.stamina(), before.stamina());
+
+    // Out of reach within 29 cycles.
+    EXPECT_EQ(FieldAnalyzer::predict_self_reach_cycle(scene.wm, Vector2D(50.0, 0.0), 0.5, 0, false,
+                                                      nullptr),
+              1000);
+}
+
+TEST(FieldAnalyzer, PassCountOfTheHolder)
+{
+    PlannerScene scene(7, Vector2D(-20.0, 0.0), Vector2D(-20.0, 0.0));
+    scene.add(vorn::LEFT, 9, Vector2D(-10.0, 0.0));
+    scene.add(vorn::LEFT, 4, Vector2D(-10.0, 10.0));
+    scene.add(vorn::LEFT, 5, Vector2D(-18.0, 0.0));  // too near for a pass
+    scene.build();
+    const PredictState state(scene.wm);
+    const SimplePassChecker checker;
+    EXPECT_EQ(FieldAnalyzer::get_pass_count(state, checker, 2.0, -1), 2);
+    EXPECT_EQ(FieldAnalyzer::get_pass_count(state, checker, 2.0, 1), 1);
+
+    PlannerScene nobody(7, Vector2D(0.0, 0.0), Vector2D(10.0, 0.0));
+    nobody.add(vorn::LEFT, -1, Vector2D(10.0, 0.5));
+    nobody.build();
+    const PredictState no_holder(nobody.wm);
+    EXPECT_EQ(FieldAnalyzer::get_pass_count(no_holder, checker, 2.0, -1), 0);
 }
 
 }  // namespace
