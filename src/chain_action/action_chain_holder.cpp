@@ -1,0 +1,41 @@
+#include <src/chain_action/action_chain_holder.h>
+
+#include <vorn/player/world_model.h>
+
+#include <iostream>
+
+ActionChainHolder::ActionChainHolder()
+    : M_graph(std::make_shared<ActionChainGraph>(FieldEvaluator::ConstPtr(),
+                                                 ActionGenerator::ConstPtr())),
+      M_last_time(0, 0)
+{
+}
+
+ActionChainHolder& ActionChainHolder::instance()
+{
+    static ActionChainHolder s_instance;
+    return s_instance;
+}
+
+void ActionChainHolder::update(const vorn::WorldModel& wm)
+{
+    if (!M_evaluator || !M_generator) {
+        std::cerr << "ActionChainHolder::update: no field evaluator or action generator"
+                  << std::endl;
+        return;
+    }
+
+    if (wm.time() == M_last_time && M_evaluator == M_last_evaluator
+        && M_generator == M_last_generator) {
+        return;
+    }
+
+    M_last_time = wm.time();
+    M_last_evaluator = M_evaluator;
+    M_last_generator = M_generator;
+
+    M_graph = std::make_shared<ActionChainGraph>(M_evaluator, M_generator,
+                                                 ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
+                                                 ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT);
+    M_graph->calculate(wm);
+}
