@@ -48,7 +48,7 @@ protected:
                           const double dist = 10.0)
     {
         PlayerState p;
-        p.unum = 11;
+        p.unum = 7;  // the players behind take the other numbers
         p.pos = pos + Vector2D::polar2vector(dist, AngleDeg(dir));
         p.pos_count = count;
         addOpponent(p);
