@@ -44,6 +44,7 @@ protected:
         s.neck = neck;
         s.vel = vel;
         setSelf(s);
+        dropHandedActions();
     }
 
     /// Runs the neck action handed to the agent and returns the moment it registers; fails

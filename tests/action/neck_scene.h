@@ -36,6 +36,14 @@ protected:
         }
     }
 
+    /// Drops the neck and view actions handed to the agent by an earlier scene (the agent
+    /// keeps a view action beyond its decision).
+    void dropHandedActions()
+    {
+        agent().setNeckAction(nullptr);
+        agent().setViewAction(nullptr);
+    }
+
     /// Marks the last see as one of the current cycle.
     void seeNow() { vorn::WorldModelTestAccess::setSeeTime(writableWorld(), now()); }
 
