@@ -13,6 +13,7 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -84,6 +85,63 @@ TEST_F(BodySmartKickTest, SmartKickRegistersTheFirstOfSeveralKicks)
     // The registered kick brings the ball to the sequence's first position next cycle.
     const Vector2D next = effector().queuedNextBallPos();
     EXPECT_LT(next.dist(smart.sequence().pos_list_.front()), 1e-3) << next;
+}
+
+TEST_F(BodySmartKickTest, SmartKickSituations)
+{
+    // Whatever the sequence, its first kick is registered so that the ball is at the first
+    // position next cycle; the rows say what the sequence must avoid or need.
+    struct Case {
+        const char* what;
+        Vector2D ball, ball_vel, target;
+        double speed;
+        std::size_t min_kicks;  // fewer kicks cannot do it
+        bool with_opponent;     // one standing 2.4 m beyond the ball along +x
+    } const cases[] = {
+        { "slow pass ahead", Vector2D(0.6, 0.0), Vector2D(0.0, 0.0), Vector2D(20.0, 0.0), 1.0, 1,
+          false },
+        // An opponent 2.4 m beyond the ball meets the straight release; a pass to the side
+        // of him still goes.
+        { "opponent beside the pass", Vector2D(0.6, 0.0), Vector2D(0.0, 0.0),
+          Vector2D(10.0, -20.0), 1.5, 1, true },
+        // Kicked straight back at 0.6 the ball would stop on the kicker: walk it round.
+        { "back through the body", Vector2D(0.6, 0.0), Vector2D(0.0, 0.0), Vector2D(-20.0, 0.0),
+          0.6, 2, false },
+        // From far behind (kick rate 0.0145, at most 1.45 in one kick) to full speed ahead.
+        { "behind to full speed", Vector2D(-0.95, 0.0), Vector2D(0.0, 0.0), Vector2D(30.0, 0.0),
+          2.7, 2, false },
+    };
+    for (const Case& c : cases) {
+        SelfState s;
+        setSelf(s);
+        BallState b;
+        b.pos = c.ball;
+        b.vel = c.ball_vel;
+        setBall(b);
+        if (c.with_opponent) {
+            PlayerState opp;
+            opp.pos = c.ball + Vector2D(2.4, 0.0);
+            opp.body = 180.0;
+            addOpponent(opp);
+        }
+        update();
+        Body_SmartKick smart(c.target, c.speed, c.speed - 0.1, 3);
+        EXPECT_TRUE(smart.execute(&agent())) << c.what;
+        const std::vector<Vector2D>& positions = smart.sequence().pos_list_;
+        ASSERT_FALSE(positions.empty()) << c.what;
+        EXPECT_GE(positions.size(), c.min_kicks) << c.what;
+        EXPECT_NEAR(c.speed, smart.sequence().speed_, 1e-9) << c.what;
+        ASSERT_NE(nullptr, kick()) << c.what << ": " << bodyText();
+        EXPECT_LT(effector().queuedNextBallPos().dist(positions.front()), 1e-3) << c.what;
+        // The ball never passes through the kicker (player size + ball size 0.385) and ends
+        // heading for the target.
+        EXPECT_GT(positions.front().dist(Vector2D(0.0, 0.0)), 0.385) << c.what;
+        const Vector2D last_move = positions.size() > 1
+                                       ? positions.back() - positions[positions.size() - 2]
+                                       : positions.back() - c.ball;
+        EXPECT_NEAR(0.0, (last_move.th() - (c.target - positions.back()).th()).degree(), 1.0)
+            << c.what;
+    }
 }
 
 TEST_F(BodySmartKickTest, SmartKickTooSlowHoldsTheBall)
