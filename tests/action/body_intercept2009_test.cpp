@@ -183,3 +183,143 @@ TEST_F(BodyIntercept2009Test, OneCycleAwayDashesWithTheCandidatesPower)
 }
 
 }  // namespace
+
+namespace {
+
+using vorn::InterceptInfo;
+
+// A dash-only candidate reaching the ball after reach cycles with a full dash straight ahead.
+InterceptInfo
+dash_only(const int reach)
+{
+    return InterceptInfo(InterceptInfo::NORMAL, 0, reach, 100.0, 0.0, Vector2D(0.0, 0.0), 0.0,
+                         4000.0);
+}
+
+// The agent at the centre facing along x; the meeting point target lies ahead.
+TEST_F(BodyIntercept2009Test, DashesToArriveTogetherWithTheBall)
+{
+    struct Case {
+        const char* name;
+        bool goalie;
+        double body;
+        Vector2D target;
+        int reach;
+        double power;  // the dash expected
+    };
+    // The agent stops 0.5 m short of a meeting point straight ahead (0.3 less than the point
+    // when that is nearer than 0.3); the first speed that covers x in 3 cycles is
+    // x x 0.6 / (1 - 0.4^3), at power rate 0.006.
+    const double per_metre = 0.6 / (1.0 - 0.064) / 0.006;
+    const std::vector<Case> cases = {
+        { "tuned to stop 0.5 m short", false, 0.0, { 1.0, 0.0 }, 3, 0.5 * per_metre },
+        { "the goalie defending does not stop short", true, 0.0, { 0.8, 0.0 }, 3,
+          0.8 * per_metre },
+        { "a body turned 50 degrees or more does not stop short", false, 60.0,
+          Vector2D::polar2vector(0.8, 60.0), 3, 0.8 * per_metre },
+        { "far ahead: the candidate's power", false, 0.0, { 3.0, 0.0 }, 3, 100.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAgent(vorn::LEFT, c.goalie ? 1 : 7, c.goalie);
+        SelfState s;
+        s.body = c.body;
+        setSelf(s);
+        setBall(Vector2D(20.0, 20.0));
+        update();
+
+        EXPECT_TRUE(Body_Intercept2009(true, Vector2D::INVALIDATED)
+                        .doInertiaDash(&agent(), c.target, dash_only(c.reach)));
+        ASSERT_NE(nullptr, dash()) << bodyText();
+        EXPECT_NEAR(c.power, dash()->dashPower(), 1e-3);
+        EXPECT_EQ(0.0, dash()->dashDir());
+    }
+}
+
+// More than 3 cycles away with almost nothing to dash: the agent faces where it can see the
+// ball (the normal view, 90 degrees, plus the neck, 90, less 10: within 170 degrees of the
+// face point (50.5, 0) it keeps facing that).
+TEST_F(BodyIntercept2009Test, LooksAtTheBallInsteadOfATinyDash)
+{
+    struct Case {
+        const char* name;
+        Vector2D ball;
+        double turn;
+    };
+    const std::vector<Case> cases = {
+        { "ball ahead: keep the face point", { 5.0, 0.0 }, 0.0 },
+        { "ball 149 degrees off: keep the face point", { -5.0, 3.0 }, 0.0 },
+        { "ball straight behind: face it", { -20.0, 0.5 }, AngleDeg::atan2_deg(0.5, -20.0) },
+        { "ball behind, more than 1 m to the side: face across", { -20.0, 1.5 }, 90.0 },
+        { "ball behind on the other side", { -20.0, -1.5 }, -90.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSelf(SelfState());
+        setBall(c.ball);
+        update();
+
+        // 0.8 m ahead less 0.5 m: 0.3 m to go in 4 cycles.
+        EXPECT_TRUE(Body_Intercept2009(true, Vector2D::INVALIDATED)
+                        .doInertiaDash(&agent(), Vector2D(0.8, 0.0), dash_only(4)));
+        ASSERT_NE(nullptr, turn()) << bodyText();
+        EXPECT_NEAR(c.turn, turnAngle(), 1e-3);
+    }
+}
+
+// The agent at the centre, the ball far away at rest (no opponent comes near it): the wait
+// turn is refused while the nearest opponent seen within 5 cycles stands within 3 m.
+TEST_F(BodyIntercept2009Test, WaitTurnNeedsNoOpponentClose)
+{
+    struct Opp {
+        double dist;
+        int pos_count;
+        int ghost_count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Opp> opponents;
+        Vector2D target;
+        bool waits;
+    };
+    const std::vector<Case> cases = {
+        { "nobody near", {}, { 0.3, 0.0 }, true },
+        { "opponent at 2.9 m", { { 2.9, 5, 0 } }, { 0.3, 0.0 }, false },
+        { "opponent at 3.1 m", { { 3.1, 0, 0 } }, { 0.3, 0.0 }, true },
+        { "opponent at 2.9 m seen 6 cycles ago", { { 2.9, 6, 0 } }, { 0.3, 0.0 }, true },
+        { "a ghost at 1 m, then one at 3.5 m", { { 1.0, 0, 1 }, { 3.5, 0, 0 } }, { 0.3, 0.0 },
+          true },
+        { "an old sighting at 1 m, then one at 2.5 m", { { 1.0, 6, 0 }, { 2.5, 0, 0 } },
+          { 0.3, 0.0 }, false },
+        // The ball must end within kickable area - 0.3 (0.785).
+        { "meeting point 0.78 m away", {}, { 0.78, 0.0 }, true },
+        { "meeting point 0.79 m away", {}, { 0.79, 0.0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSelf(SelfState());
+        setBall(Vector2D(30.0, 30.0));
+        int unum = 2;
+        for (const Opp& o : c.opponents) {
+            vorn_test::PlayerState p;
+            p.unum = unum++;
+            p.pos = Vector2D(-o.dist, 0.0);
+            p.pos_count = o.pos_count;
+            p.ghost_count = o.ghost_count;
+            addOpponent(p);
+        }
+        update();
+        ASSERT_GT(world().interceptTable().opponentReachCycle(), 6);
+
+        EXPECT_EQ(c.waits, Body_Intercept2009(true, Vector2D::INVALIDATED)
+                               .doWaitTurn(&agent(), c.target, dash_only(2)));
+        if (c.waits) {
+            ASSERT_NE(nullptr, turn()) << bodyText();  // towards the face point (50.5, 0)
+            EXPECT_NEAR(0.0, turnAngle(), 1e-3);
+        } else {
+            EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
+        }
+    }
+}
+
+}  // namespace

@@ -98,7 +98,8 @@ Body_Intercept2009::execute(PlayerAgent* agent)
         if (back_mode) {
             target_angle += 180.0;
         }
-        dlog.addText(Logger::INTERCEPT, "body_intercept2009: turn.first.%s target_body_angle = %.1f",
+        dlog.addText(Logger::INTERCEPT,
+                     "body_intercept2009: turn.first.%s target_body_angle = %.1f",
                      back_mode ? "BackMode" : "", target_angle.degree());
         agent->debugClient().addMessage("InterceptTurn%d(%d/%d)", reach, best.turnCycle(),
                                         best.dashCycle());
@@ -416,7 +417,8 @@ Body_Intercept2009::doWaitTurn(PlayerAgent* agent, const Vector2D& target_point,
             continue;
         }
         if (opp->distFromSelf() < 3.0) {
-            dlog.addText(Logger::INTERCEPT, "body_intercept2009: doWaitTurn. exist near opponent, cancel.");
+            dlog.addText(Logger::INTERCEPT,
+                         "body_intercept2009: doWaitTurn. exist near opponent, cancel.");
             return false;
         }
         break;
@@ -466,7 +468,8 @@ Body_Intercept2009::doWaitTurn(PlayerAgent* agent, const Vector2D& target_point,
     const AngleDeg face_angle = (face_point - my_point).th();
     const double y_diff = (target_point - my_point).rotatedVector(-face_angle).y;
     if (std::fabs(y_diff) > kickable_area - ball_noise - 0.2) {
-        dlog.addText(Logger::INTERCEPT, "body_intercept2009: doWaitTurn. inertia_y_diff %.2f  ball_noise=%.2f",
+        dlog.addText(Logger::INTERCEPT,
+                     "body_intercept2009: doWaitTurn. inertia_y_diff %.2f  ball_noise=%.2f",
                      y_diff, ball_noise);
         return false;
     }
@@ -512,7 +515,8 @@ Body_Intercept2009::doInertiaDash(PlayerAgent* agent, const Vector2D& target_poi
             buf = (reach == 2 ? std::min(x_diff, 0.5) : 0.5);
         }
         x_diff -= buf;
-        dlog.addText(Logger::INTERCEPT, "body_intercept2009: doInertiaDash. slightly back to wait. buf=%.3f",
+        dlog.addText(Logger::INTERCEPT,
+                     "body_intercept2009: doInertiaDash. slightly back to wait. buf=%.3f",
                      buf);
     }
 
@@ -540,7 +544,8 @@ Body_Intercept2009::doInertiaDash(PlayerAgent* agent, const Vector2D& target_poi
     } else {
         agent->debugClient().addMessage("InterceptDash%d:%.0f|%.0f", reach, power,
                                         info.dashAngle().degree());
-        dlog.addText(Logger::INTERCEPT, "body_intercept2009: doInertiaDash. normal dash. x_diff=%.2f ",
+        dlog.addText(Logger::INTERCEPT,
+                     "body_intercept2009: doInertiaDash. normal dash. x_diff=%.2f ",
                      x_diff);
     }
 
