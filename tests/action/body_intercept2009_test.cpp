@@ -126,6 +126,20 @@ TEST_F(BodyIntercept2009Test, TurnsTowardsTheMeetingPointFirst)
     EXPECT_NEAR(90.0, turnAngle(), 1e-3);
 }
 
+// With the ball already kickable there is no candidate; the invalid one (10000 turns and
+// dashes) only turns the agent towards where the ball comes to rest.
+TEST_F(BodyIntercept2009Test, KickableBallTurnsTowardsIt)
+{
+    scene(Vector2D(0.0, 0.0), 0.0, Vector2D(0.5, 0.5));
+    update();
+    ASSERT_EQ(0, world().interceptTable().selfReachCycle());
+    ASSERT_TRUE(world().interceptTable().selfCache().empty());
+
+    EXPECT_TRUE(Body_Intercept2009(true, Vector2D::INVALIDATED).execute(&agent()));
+    ASSERT_NE(nullptr, turn()) << bodyText();
+    EXPECT_NEAR(45.0, turnAngle(), 1e-3);
+}
+
 // A dash of power p costs p stamina; with save recovery the dash must leave at least
 // recover_dec_thr x stamina_max + 1 = 1201.
 TEST_F(BodyIntercept2009Test, SavesStaminaForRecovery)
