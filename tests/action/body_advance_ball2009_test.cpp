@@ -1,10 +1,13 @@
 #include <vorn/action/body_advance_ball2009.h>
 
+#include <vorn/action/kick_table.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/world_model.h>
 
 #include "support/action_test_fixture.h"
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,12 @@ double deg(const double rad)
 
 class AdvanceBallTest : public vorn_test::ActionTestFixture {
 protected:
+    void SetUp() override
+    {
+        vorn_test::ActionTestFixture::SetUp();
+        vorn::KickTable::instance().createTables();  // the kicks plan with it
+    }
+
     /// The agent at self_pos facing +x with the ball 0.5 m in front of it.
     void placeSelfAndBall(const Vector2D& self_pos)
     {
@@ -109,6 +118,52 @@ TEST_F(AdvanceBallTest, NarrowFanEvaluatesOnlyItsLowerLimit)
                         .degree(),
                     ANGLE_TOL);
     }
+}
+
+// The advance kick goes 30 m from the agent along the best direction of the game time.
+TEST_F(AdvanceBallTest, KicksAlongTheDirectionOfTheGameTime)
+{
+    const double lower = deg(std::atan2(-21.0, std::sqrt(900.0 - 21.0 * 21.0)));
+
+    placeSelfAndBall(Vector2D(-0.5, -10));
+    setPlayMode("free_kick_l");
+    update();
+    seeEverywhere();
+    EXPECT_TRUE(Body_AdvanceBall2009().execute(&agent()));
+    ASSERT_NE(nullptr, kick());
+    const Vector2D target = Vector2D(-0.5, -10) + Vector2D::polar2vector(30.0, AngleDeg(lower));
+    const double dir = (target - Vector2D(0, -10)).th().degree();
+    EXPECT_NEAR(dir, kick()->kickDir(), 1e-6);
+
+    // An opponent now in the way changes nothing in this game time ...
+    addOpponentAt(Vector2D(-0.5, -10) + Vector2D::polar2vector(10.0, AngleDeg(lower)));
+    update();
+    seeEverywhere();
+    EXPECT_TRUE(Body_AdvanceBall2009().execute(&agent()));
+    ASSERT_NE(nullptr, kick());
+    EXPECT_NEAR(dir, kick()->kickDir(), 1e-6);
+
+    // ... and turns the kick away from it in the next.
+    placeSelfAndBall(Vector2D(-0.5, -10));
+    setPlayMode("free_kick_l");
+    addOpponentAt(Vector2D(-0.5, -10) + Vector2D::polar2vector(10.0, AngleDeg(lower)));
+    update();
+    seeEverywhere();
+    EXPECT_TRUE(Body_AdvanceBall2009().execute(&agent()));
+    ASSERT_NE(nullptr, kick());
+    EXPECT_GT(kick()->kickDir(), dir + 20.0);
+}
+
+TEST_F(AdvanceBallTest, RefusesABallOutOfReach)
+{
+    SelfState self;
+    setSelf(self);
+    setBall(Vector2D(3.0, 0.0));
+    update();
+    vorn_test::StreamCapture err(std::cerr);
+    EXPECT_FALSE(Body_AdvanceBall2009().execute(&agent()));
+    EXPECT_TRUE(vorn_test::endsWith(err.text(), " not ball kickable!\n")) << err.text();
+    EXPECT_EQ(nullptr, bodyCommand());
 }
 
 }  // namespace

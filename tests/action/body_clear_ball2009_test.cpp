@@ -1,5 +1,6 @@
 #include <vorn/action/body_clear_ball2009.h>
 
+#include <vorn/action/kick_table.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/abs_angle_diff_player_evaluator.h>
@@ -24,6 +25,12 @@ constexpr double ANGLE_TOL = 1.0e-6;
 
 class ClearBallTest : public vorn_test::ActionTestFixture {
 protected:
+    void SetUp() override
+    {
+        vorn_test::ActionTestFixture::SetUp();
+        vorn::KickTable::instance().createTables();  // the kicks plan with it
+    }
+
     /// The agent at self_pos facing +x with the ball 0.5 m in front of it.
     void placeSelfAndBall(const Vector2D& self_pos)
     {
@@ -167,6 +174,35 @@ TEST_F(ClearBallTest, ClearCourseOncePerGameTime)
     update();
     EXPECT_EQ(first, Body_ClearBall2009::get_clear_course(world()).degree());
     EXPECT_NE(first, Body_ClearBall2009::get_clear_course_recursive(world(), 25.0, 4).degree());
+}
+
+// The clear kick: along +x at once when an opponent can kick the ball, else towards the
+// point 30 m along the clear course, with a smart kick in play-on when nobody is within
+// 1.5 m of the ball and with one kick otherwise.
+TEST_F(ClearBallTest, ClearKick)
+{
+    struct Case {
+        const char* name;
+        const char* mode;
+        Vector2D opponent;  // relative to the ball; (0, 0) for none
+    };
+    const Case cases[] = {
+        { "kickable opponent", "play_on", Vector2D(0.6, 0.3) },
+        { "nobody near, play-on", "play_on", Vector2D(0, 0) },
+        { "opponent 1.4 m away", "play_on", Vector2D(-1.0, -0.98) },
+        { "free kick", "free_kick_l", Vector2D(0, 0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeSelfAndBall(Vector2D(0, 10));
+        setPlayMode(c.mode);
+        if (c.opponent.r() > 0.0) {
+            addOpponent(playerAt(4, Vector2D(0.5, 10) + c.opponent));
+        }
+        update();
+        EXPECT_TRUE(Body_ClearBall2009().execute(&agent()));
+        EXPECT_NE(nullptr, kick());
+    }
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include <vorn/action/body_pass.h>
 
+#include <vorn/action/kick_table.h>
+#include <vorn/common/audio_memory.h>
+#include <vorn/common/say_message_parser.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/action_effector.h>
 #include <vorn/player/player_object.h>
+#include <vorn/player/say_message.h>
 #include <vorn/player/world_model.h>
 
 #include "support/action_test_fixture.h"
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +41,12 @@ double first_speed(const double end_speed, const double dist)
 
 class BodyPassTest : public vorn_test::ActionTestFixture {
 protected:
+    void SetUp() override
+    {
+        vorn_test::ActionTestFixture::SetUp();
+        vorn::KickTable::instance().createTables();  // the kicks plan with it
+    }
+
     /// The agent at self_pos facing +x with the ball 0.5 m in front of it (kick rate
     /// 0.027 x (1 - 0.25 x 0.115 / 0.7), so one kick gives up to 2.589).
     void placeSelfAndBall(const Vector2D& self_pos)
@@ -347,6 +360,111 @@ TEST_F(BodyPassTest, ReceivePointOnTheBallMakesNoSideVariant)
     for (const Body_Pass::PassRoute& r : Body_Pass::cached_routes()) {
         EXPECT_TRUE(std::isfinite(r.receive_point_.x) && std::isfinite(r.receive_point_.y));
         EXPECT_TRUE(std::isfinite(r.score_));
+    }
+}
+
+// The pass kick: the best pass is kicked and announced to its receiver, the receive point
+// given 1 m beyond the target along the line from the agent.
+class BodyPassKickTest : public BodyPassTest {
+protected:
+    /// The open teammate of the first scene above, with every direction seen.
+    void openTeammateScene(const Vector2D& ball_rel = Vector2D(0.5, 0.0))
+    {
+        SelfState self;
+        setSelf(self);
+        setBall(ball_rel);
+        addTeammate(teammate(9, Vector2D(15, 0)));
+        addDeepDefenders(45.0);
+        update();
+        seeEverywhere();
+    }
+
+    /// Decodes the say blocks queued this cycle; the announced passes.
+    std::vector<vorn::AudioMemory::Pass> announcedPasses()
+    {
+        auto memory = std::make_shared<vorn::AudioMemory>();
+        vorn::PassMessageParser parser(memory);
+        for (const auto& block : effector().sayMessageCont()) {
+            std::string text;
+            EXPECT_TRUE(block->toStr(text));
+            EXPECT_EQ(10, parser.parse(1, 0.0, text.c_str(), now()));
+        }
+        return memory->pass();
+    }
+};
+
+TEST_F(BodyPassKickTest, KicksTheBestPassAndAnnouncesIt)
+{
+    openTeammateScene();
+    EXPECT_TRUE(Body_Pass().execute(&agent()));
+    ASSERT_NE(nullptr, kick());
+    // One kick at the ball in front sends it straight along +x.
+    EXPECT_NEAR(0.0, kick()->kickDir(), 1e-6);
+
+    const std::vector<vorn::AudioMemory::Pass> passes = announcedPasses();
+    ASSERT_EQ(1u, passes.size());
+    EXPECT_EQ(9, passes[0].receiver_);
+    EXPECT_NEAR(16.0, passes[0].receive_pos_.x, 0.5);
+    EXPECT_NEAR(0.0, passes[0].receive_pos_.y, 0.5);
+}
+
+TEST_F(BodyPassKickTest, NoAnnouncementWithCommunicationOff)
+{
+    setPlayerOption("use_communication", "off");
+    openTeammateScene();
+    EXPECT_TRUE(Body_Pass().execute(&agent()));
+    EXPECT_NE(nullptr, kick());
+    EXPECT_TRUE(effector().sayMessageCont().empty());
+}
+
+TEST_F(BodyPassKickTest, NothingWithoutTheBallOrAPass)
+{
+    {
+        SCOPED_TRACE("ball 3 m away");
+        openTeammateScene(Vector2D(3.0, 0.0));
+        vorn_test::StreamCapture err(std::cerr);
+        EXPECT_FALSE(Body_Pass().execute(&agent()));
+        EXPECT_TRUE(vorn_test::endsWith(err.text(), " not ball kickable!\n")) << err.text();
+        EXPECT_EQ(nullptr, bodyCommand());
+        EXPECT_TRUE(effector().sayMessageCont().empty());
+    }
+    {
+        SCOPED_TRACE("nobody to pass to");
+        placeSelfAndBall(Vector2D(0, 0));
+        addDeepDefenders(45.0);
+        update();
+        seeEverywhere();
+        EXPECT_FALSE(Body_Pass().execute(&agent()));
+        EXPECT_EQ(nullptr, bodyCommand());
+        EXPECT_TRUE(effector().sayMessageCont().empty());
+    }
+}
+
+// With a largest kick power of 30 not even three kicks reach 96 % of the pass speed. In
+// play-on the pass fails; in a free kick one kick at what the kick rate allows (0.78) goes
+// towards the target all the same, and the pass is announced.
+TEST_F(BodyPassKickTest, FailedSmartKickByPlayMode)
+{
+    setServerParams("(maxpower 30)");
+    vorn::KickTable::instance().createTables();
+    struct Case {
+        const char* mode;
+        bool expect;
+    };
+    const Case cases[] = { { "play_on", false }, { "free_kick_l", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        openTeammateScene();
+        setPlayMode(c.mode);
+        update();
+        seeEverywhere();
+        EXPECT_EQ(c.expect, Body_Pass().execute(&agent()));
+        EXPECT_EQ(c.expect ? 1u : 0u, announcedPasses().size());
+        if (c.expect) {
+            ASSERT_NE(nullptr, kick());
+            EXPECT_NEAR(30.0, kick()->kickPower(), 1e-6);
+            EXPECT_NEAR(0.0, kick()->kickDir(), 1e-6);
+        }
     }
 }
 

@@ -1,9 +1,14 @@
 #include <vorn/action/shoot_table2008.h>
 
+#include <vorn/action/bhv_shoot2008.h>
+#include <vorn/action/kick_table.h>
+#include <vorn/action/neck_turn_to_goalie_or_scan.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/world_model.h>
 
 #include "support/action_test_fixture.h"
+#include "support/ends_with.h"
+#include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +31,12 @@ const double ONE_KICK_SPEED = 100.0 * 0.027 * (1.0 - 0.25 * 0.115 / 0.7);
 
 class ShootTableTest : public vorn_test::ActionTestFixture {
 protected:
+    void SetUp() override
+    {
+        vorn_test::ActionTestFixture::SetUp();
+        vorn::KickTable::instance().createTables();  // the kicks plan with it
+    }
+
     /// The agent at self_pos facing +x with the ball 0.5 m in front of it.
     void placeSelfAndBall(const Vector2D& self_pos)
     {
@@ -217,6 +228,46 @@ TEST_F(ShootTableTest, TargetBeyondTheBallsRollIsNoCourse)
 
     EXPECT_TRUE(table.getShots(&agent()).empty());
     EXPECT_EQ(25, table.totalCount());
+}
+
+// The shot along the best course: one kick at the one-kick speed (it reaches 99 % of the
+// course's speed), and the neck kept on the goalie.
+TEST_F(ShootTableTest, ShootsTheBestCourseWithOneKick)
+{
+    placeSelfAndBall(Vector2D(40, 0));
+    update();
+    seeEverywhere();
+
+    EXPECT_TRUE(vorn::Bhv_Shoot2008().execute(&agent()));
+    ASSERT_NE(nullptr, kick());
+    EXPECT_NEAR(100.0, kick()->kickPower(), 1e-6);
+    const ShootTable2008::Shot& b = best(vorn::Bhv_Shoot2008::shoot_table().getShots(&agent()));
+    EXPECT_NEAR((b.point_ - Vector2D(40.5, 0)).th().degree(), kick()->kickDir(), 1e-6);
+    EXPECT_NE(nullptr, dynamic_cast<vorn::Neck_TurnToGoalieOrScan*>(neckAction()));
+}
+
+TEST_F(ShootTableTest, NoShotWithoutTheBallOrACourse)
+{
+    {
+        SCOPED_TRACE("ball 3 m away");
+        SelfState self;
+        self.pos = Vector2D(40, 0);
+        setSelf(self);
+        setBall(Vector2D(43, 0));
+        update();
+        vorn_test::StreamCapture err(std::cerr);
+        EXPECT_FALSE(vorn::Bhv_Shoot2008().execute(&agent()));
+        EXPECT_TRUE(vorn_test::endsWith(err.text(), " not ball kickable!\n")) << err.text();
+        EXPECT_EQ(nullptr, bodyCommand());
+    }
+    {
+        SCOPED_TRACE("40 m from goal");
+        placeSelfAndBall(Vector2D(12, 0));
+        update();
+        EXPECT_FALSE(vorn::Bhv_Shoot2008().execute(&agent()));
+        EXPECT_EQ(nullptr, bodyCommand());
+        EXPECT_EQ(nullptr, neckAction());
+    }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <vorn/action/body_advance_ball2009.h>
 
+#include <vorn/action/body_kick_one_step.h>
+#include <vorn/action/body_smart_kick.h>
+#include <vorn/action/internal/not_kickable.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
+#include <vorn/player/debug_client.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/world_model.h>
@@ -103,6 +107,48 @@ Body_AdvanceBall2009::getBestAngle(const WorldModel& wm)
                  upper_angle.degree());
 
     return get_best_advance_angle(wm, lower_angle, upper_angle);
+}
+
+bool
+Body_AdvanceBall2009::execute(PlayerAgent* agent)
+{
+    dlog.addText(Logger::TEAM, "body_advance_ball2009: Body_AdvanceBall");
+
+    const ServerParam& SP = ServerParam::i();
+    const WorldModel& wm = agent->world();
+    if (!wm.self().isKickable()) {
+        action_internal::print_not_kickable("body_advance_ball2009", __LINE__);
+        dlog.addText(Logger::ACTION, "body_advance_ball2009: Body_AdvanceBall. not kickable");
+        return false;
+    }
+
+    if (S_last_calc_time != wm.time()) {
+        dlog.addText(Logger::CLEAR, "body_advance_ball2009: update");
+        S_cached_best_angle = getBestAngle(agent);
+        S_last_calc_time = wm.time();
+    }
+
+    const Vector2D target = wm.self().pos() + Vector2D::polar2vector(30.0, S_cached_best_angle);
+    dlog.addText(Logger::CLEAR, "body_advance_ball2009: target_angle=%.1f",
+                 S_cached_best_angle.degree());
+    agent->debugClient().setTarget(target);
+    agent->debugClient().addLine(wm.ball().pos(), target);
+
+    if (wm.gameMode().type() == GameMode::PlayOn) {
+        const Vector2D one_kick_max_vel = Body_KickOneStep::get_max_possible_vel(
+            (target - wm.ball().pos()).th(), wm.self().kickRate(), wm.ball().vel());
+        if (one_kick_max_vel.r() > 2.1) {
+            Body_KickOneStep(target, SP.ballSpeedMax(), false).execute(agent);
+            agent->debugClient().addMessage("Advance1K");
+        } else {
+            agent->debugClient().addMessage("Advance3K");
+            Body_SmartKick(target, SP.ballSpeedMax(), SP.ballSpeedMax() * 0.9, 3).execute(agent);
+        }
+    } else {
+        agent->debugClient().addMessage("Advance");
+        Body_KickOneStep(target, SP.ballSpeedMax(), false).execute(agent);
+    }
+    return true;
 }
 
 }  // namespace vorn

@@ -2,10 +2,16 @@
 
 #include <vorn/action/body_clear_ball2009.h>
 
+#include <vorn/action/body_kick_one_step.h>
+#include <vorn/action/body_smart_kick.h>
+#include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/abs_angle_diff_player_evaluator.h>
 #include <vorn/player/abstract_player_object.h>
+#include <vorn/player/debug_client.h>
+#include <vorn/player/dist_from_pos_player_evaluator.h>
 #include <vorn/player/opponent_or_unknown_player_predicate.h>
+#include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 
 #include <algorithm>
@@ -77,6 +83,42 @@ Body_ClearBall2009::get_clear_course(const WorldModel& wm)
         s_last_angle = get_clear_course_recursive(wm, 25.0, 4);
     }
     return s_last_angle;
+}
+
+bool
+Body_ClearBall2009::execute(PlayerAgent* agent)
+{
+    const ServerParam& SP = ServerParam::i();
+    const WorldModel& wm = agent->world();
+    const Vector2D& ball_pos = wm.ball().pos();
+
+    if (wm.existKickableOpponent()) {
+        agent->debugClient().addMessage("ClearEnforce");
+        dlog.addText(Logger::CLEAR, "body_clear_ball2009 (execute) exist kickable opponent");
+        return Body_KickOneStep(ball_pos + Vector2D(10.0, 0.0), SP.ballSpeedMax(), false)
+            .execute(agent);
+    }
+
+    const AngleDeg clear_angle = get_clear_course(wm);
+    const Vector2D target = ball_pos + Vector2D::polar2vector(30.0, clear_angle);
+    agent->debugClient().addLine(ball_pos, target);
+
+    const double nearest_dist = AbstractPlayerObject::get_minimum_evaluation(
+        wm.getPlayerCont(new OpponentOrUnknownPlayerPredicate(wm.ourSide())),
+        new DistFromPosPlayerEvaluator(ball_pos));
+
+    if (wm.gameMode().type() == GameMode::PlayOn && nearest_dist >= 1.5) {
+        agent->debugClient().addMessage("ClearS");
+        dlog.addText(Logger::CLEAR, "body_clear_ball2009 (execute) Clear smart kick. target=(%.1f %.1f)",
+                     target.x, target.y);
+        return Body_SmartKick(target, SP.ballSpeedMax(), std::max(SP.ballSpeedMax() * 0.85, 2.5), 2)
+            .execute(agent);
+    }
+
+    agent->debugClient().addMessage("Clear1");
+    dlog.addText(Logger::CLEAR, "body_clear_ball2009 (execute) Clear 1 step kick. target=(%.1f %.1f)",
+                 target.x, target.y);
+    return Body_KickOneStep(target, SP.ballSpeedMax(), false).execute(agent);
 }
 
 }  // namespace vorn
