@@ -181,16 +181,22 @@ TEST_F(ClearBallTest, ClearCourseOncePerGameTime)
 // 1.5 m of the ball and with one kick otherwise.
 TEST_F(ClearBallTest, ClearKick)
 {
+    // One kick at the ball at rest in front goes straight along its target direction; the
+    // smart kick may start its sequence elsewhere.
+    const double along_x = 0.0;
+    const double aim_up = std::atan2(22.0, 49.5) * 180.0 / M_PI;
+    const double any = std::nan("");
     struct Case {
         const char* name;
         const char* mode;
         Vector2D opponent;  // relative to the ball; (0, 0) for none
+        double kick_dir;
     };
     const Case cases[] = {
-        { "kickable opponent", "play_on", Vector2D(0.6, 0.3) },
-        { "nobody near, play-on", "play_on", Vector2D(0, 0) },
-        { "opponent 1.4 m away", "play_on", Vector2D(-1.0, -0.98) },
-        { "free kick", "free_kick_l", Vector2D(0, 0) },
+        { "kickable opponent", "play_on", Vector2D(0.6, 0.3), along_x },
+        { "nobody near, play-on", "play_on", Vector2D(0, 0), any },
+        { "opponent 1.4 m away", "play_on", Vector2D(-1.0, -0.98), aim_up },
+        { "free kick", "free_kick_l", Vector2D(0, 0), aim_up },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +207,10 @@ TEST_F(ClearBallTest, ClearKick)
         }
         update();
         EXPECT_TRUE(Body_ClearBall2009().execute(&agent()));
-        EXPECT_NE(nullptr, kick());
+        ASSERT_NE(nullptr, kick());
+        if (!std::isnan(c.kick_dir)) {
+            EXPECT_NEAR(c.kick_dir, kick()->kickDir(), 1e-6);
+        }
     }
 }
 
