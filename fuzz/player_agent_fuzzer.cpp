@@ -8,7 +8,7 @@
 #include <vorn/common/basic_client.h>
 #include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
-#include <vorn/player/abstract_player_object.h>
+#include <vorn/player/player_object.h>
 #include <vorn/player/ball_object.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/self_object.h>
@@ -48,10 +48,14 @@ void requireFinite(const vorn::WorldModel& wm)
     requireFinite(ball.pos());
     requireFinite(ball.vel());
     requireFinite(ball.rpos());
-    for (const vorn::AbstractPlayerObject* p : wm.allPlayers()) {
-        requireFinite(p->pos());
-        requireFinite(p->vel());
-        requireFinite(p->body().degree());
+    // The lists that own the players: the pointer lists are rebuilt only before a decision.
+    for (const vorn::PlayerCont* players :
+         {&wm.teammates(), &wm.opponents(), &wm.unknownPlayers()}) {
+        for (const vorn::PlayerObject& p : *players) {
+            requireFinite(p.pos());
+            requireFinite(p.vel());
+            requireFinite(p.body().degree());
+        }
     }
 }
 

@@ -47,6 +47,8 @@ live_game() {
         echo 'pids=()'
         echo 'stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }'
         echo 'trap stop_all EXIT'
+        # timeout's TERM ends the script through its EXIT trap, which stops the rest.
+        echo "trap 'exit 143' TERM INT HUP"
         echo 'live_client() { local n=$1; shift; ( "$@" > "$n.out" 2>&1; echo $? > "$n.rc" ) & pids+=($!); }'
         printf '%q' "$RCSSSERVER"
         printf ' %q' server::auto_mode=true server::nr_extra_halfs=0 \

@@ -26,16 +26,17 @@ check_game() {  # check_game <name>
     "$VORN_LIVE_CHECK" "$dir/game.rcg" "$dir/goalie.belief" 1 || live_fail "$1: goalie's world model"
 }
 
-# Synchronous: 300 cycles of play after 30 cycles before the kick-off.
+# Synchronous: 300 cycles of play. The server runs as fast as the first player answers, so
+# the kick-off waits 600 cycles (a few seconds) for the second one to start.
 live_game synch 240 "$(clients "$LIVE_DIR/synch")" \
     server::synch_mode=true server::half_time=30 server::nr_normal_halfs=1 \
-    server::connect_wait=30 server::kick_off_wait=10
+    server::connect_wait=600 server::kick_off_wait=10
 check_game synch
 
-# Real time, 100 ms a cycle: 80 cycles of play.
+# Real time, 100 ms a cycle: 80 cycles of play, after 3 seconds for both players to start.
 live_game realtime 60 "$(clients "$LIVE_DIR/realtime")" \
     server::synch_mode=false server::half_time=8 server::nr_normal_halfs=1 \
-    server::connect_wait=10 server::kick_off_wait=10
+    server::connect_wait=30 server::kick_off_wait=10
 check_game realtime
 
 # The synchronous game's offline client log, replayed without a server.
