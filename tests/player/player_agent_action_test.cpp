@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -940,4 +941,72 @@ TEST_F(PlayerAgentDecision, LoggerKeepsNoClockOfAnAgentThatIsGone)
     vorn::dlog.addText(vorn::Logger::SYSTEM, "after the agent");
     EXPECT_FALSE(vorn::dlog.isEnabled(vorn::Logger::SYSTEM));
     vorn::dlog.open("/dev/null");
+}
+
+namespace {
+
+// Replays the text as the offline client log of player 1 of team "cut" with the decision
+// given; returns the decisions.
+std::vector<std::string>
+replay_text(const std::string& text, const std::function<void(TestPlayer&)>& decide,
+            vorn::Vector2D* self_pos)
+{
+    TempDir dir;
+    {
+        std::ofstream log(dir.file("cut-1.ocl"));
+        log << text;
+    }
+    TestPlayer agent;
+    agent.decide = decide;
+    const std::vector<std::string> args{"player", "--team_name", "cut",
+                                        "--offline_client_number", "1", "--log_dir", dir.path()};
+    std::vector<const char*> argv = argv_of(args);
+    vorn::BasicClient client;
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
+    if (agent.init(&client, static_cast<int>(argv.size()), argv.data())) {
+        client.run(&agent);
+    }
+    *self_pos = agent.world().self().pos();
+    return agent.decisions;
+}
+
+}  // namespace
+
+// Found by the player agent's fuzz target: a sense_body cut short leaves the effort at 0, and
+// the dash's power conservation divided by it; the next cycle's position became NaN.
+TEST_F(PlayerAgentDecision, DashWithZeroEffortStaysFinite)
+{
+    const std::string cut_short = "(init l1c\n"
+                                  "(see 7((f r t) 7 3((f r b) 8 3)\n"
+                                  "(sense_body 0\n"
+                                  "(think)\n"
+                                  "(see 1";
+    vorn::Vector2D self_pos;
+    const std::vector<std::string> decisions = replay_text(
+        cut_short, [](TestPlayer& p) { p.doDash(60.0, vorn::AngleDeg(0.0)); }, &self_pos);
+
+    ASSERT_EQ(decisions.size(), 1u);
+    // No stamina either: the conservation leaves nothing to dash with, but a number.
+    EXPECT_NE(decisions.front().find("(dash 0)"), std::string::npos) << decisions.front();
+    EXPECT_EQ(decisions.front().find("nan"), std::string::npos) << decisions.front();
+    EXPECT_TRUE(std::isfinite(self_pos.x) && std::isfinite(self_pos.y))
+        << self_pos.x << " " << self_pos.y;
+}
+
+// Found by the player agent's fuzz target: a sense_body whose count reads as the largest int
+// is taken as the effector's count, and the next command overflowed it.
+TEST_F(PlayerAgentDecision, LargestSensedCommandCountDoesNotOverflow)
+{
+    const std::string huge_count = "(init l 1 be )\n"
+                                   "(sense_body 6 (e h normal(kic) (dash (t (say 0 (eck "
+                                   "11111111111\n"
+                                   "(think)\n";
+    vorn::Vector2D self_pos;
+    const std::vector<std::string> decisions =
+        replay_text(huge_count, [](TestPlayer& p) { p.doDash(60.0, vorn::AngleDeg(0.0)); },
+                    &self_pos);
+    // The positional reader takes the last number as the dash count.
+    ASSERT_EQ(decisions.size(), 1u);
+    EXPECT_NE(decisions.front().find("(dash "), std::string::npos) << decisions.front();
 }

@@ -256,9 +256,16 @@ ActionEffector::setDash(const double& power_arg, const AngleDeg& rel_dir)
             accel_angle += 180.0;
         }
         ptype.normalizeAccel(self.vel(), accel_angle, &accel_mag);
-        power = accel_mag / (effort * dpr) / rate;
-        if (back) {
-            power = -power;
+        // A zero effort (from a sense_body cut short) or a zero dash rate gives no
+        // acceleration to conserve: the clamped power stands.
+        const double power_to_accel = effort * dpr * rate;
+        if (power_to_accel > 0.0 && std::isfinite(power_to_accel)) {
+            power = accel_mag / (effort * dpr) / rate;
+            if (back) {
+                power = -power;
+            }
+        } else {
+            power = p;
         }
         dlog.addText(Logger::ACTION, "action_effector (conserve_dash_power) conserved power = %.1f",
                      power);
@@ -761,7 +768,10 @@ ActionEffector::incCommandCount(const PlayerCommand::Type type)
                   << "  illegal command type ID " << static_cast<int>(type) << std::endl;
         return;
     }
-    ++M_command_counter[type];
+    // The count follows the server's, which a sense_body may set to any int: it wraps
+    // instead of overflowing.
+    M_command_counter[type] =
+        static_cast<int>(static_cast<unsigned int>(M_command_counter[type]) + 1u);
 }
 
 int
