@@ -455,13 +455,14 @@ TEST(BasicClient, ExitSignalEndsTheLoopNormally)
 
         testing::internal::CaptureStderr();
         const auto start = std::chrono::steady_clock::now();
-        client.run(&agent);
+        const int status = client.run(&agent);
         const auto took = std::chrono::steady_clock::now() - start;
         const std::string err = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(BasicClient::exitSignal(), SIGALRM);
+        EXPECT_EQ(status, 1);
         EXPECT_LT(took, std::chrono::milliseconds(2000));
-        EXPECT_EQ(err, "");  // not through the error path
+        EXPECT_EQ(err, "Killed. Exiting...\n");  // not through the error path
         // The loop ended by itself: the agent is still connected and gets its one exit call.
         EXPECT_TRUE(client.isServerAlive());
         const std::vector<std::string> expected = during_select

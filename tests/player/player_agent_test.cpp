@@ -18,7 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -543,7 +550,8 @@ TEST_F(PlayerAgentServerTest, StrangerIsIgnoredAndTimeOverEndsWithBye)
     StreamCapture err(std::cerr);
 
     // The client's own loop: start, messages, timeouts, exit.
-    std::thread loop([this] { M_client.run(&M_agent); });
+    int status = -1;
+    std::thread loop([this, &status] { status = M_client.run(&M_agent); });
 
     bool bye = false;
     if (M_server.waitInit() == "(init NORVEL_base (version 14))") {
@@ -569,6 +577,237 @@ TEST_F(PlayerAgentServerTest, StrangerIsIgnoredAndTimeOverEndsWithBye)
     M_server.collect();
     EXPECT_EQ(1, M_server.count("(bye)")) << "finalize sends no second bye";
     EXPECT_NE(out.text().find("NORVEL_base 1: finished."), std::string::npos) << out.text();
+    EXPECT_EQ(0, status);
+}
+
+// Runs the client's loop in a thread; stop() waits for its end, at most max_msec, and ends a
+// loop that is still running with a recorded exit signal (a failed test).
+class LoopThread {
+public:
+    LoopThread(vorn::BasicClient& client, TestPlayerAgent& agent)
+        : M_thread([this, &client, &agent] {
+              M_status = client.run(&agent);
+              M_done = true;
+          })
+    {
+    }
+    ~LoopThread() { stop(0); }
+
+    // True when the loop ended by itself within max_msec.
+    bool stop(int max_msec)
+    {
+        if (!M_thread.joinable()) {
+            return true;
+        }
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(max_msec);
+        while (!M_done && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const bool by_itself = M_done;
+        if (!by_itself) {
+            vorn::BasicClient::recordExitSignal(SIGTERM);
+        }
+        M_thread.join();
+        vorn::BasicClient::clearExitSignal();
+        return by_itself;
+    }
+
+    int status() const { return M_status; }
+
+private:
+    std::atomic<bool> M_done{false};
+    int M_status = -1;
+    std::thread M_thread;
+};
+
+TEST_F(PlayerAgentServerTest, SilentServerEndsTheRunAfterTheWait)
+{
+    ASSERT_TRUE(init_agent(M_agent, M_client, serverArgs({"--server_wait_seconds", "1"})));
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+    const auto start = std::chrono::steady_clock::now();
+    LoopThread loop(M_client, M_agent);
+    ASSERT_FALSE(M_server.waitInit().empty());
+    ASSERT_TRUE(M_server.replyInit(3, 'l', "play_on"));
+    ASSERT_TRUE(M_server.sendParameters());
+    ASSERT_TRUE(M_server.sendSenseBody(1));
+    // Then nothing more.
+    EXPECT_TRUE(loop.stop(5000));
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_GE(took, std::chrono::milliseconds(1000));
+    EXPECT_EQ(0, loop.status());
+    EXPECT_NE(out.text().find("NORVEL_base 3: waited 1 seconds. server down??"), std::string::npos)
+        << out.text();
+    M_server.collect();
+    EXPECT_EQ(0, M_server.count("(bye)")) << "no goodbye to a server that is gone";
+}
+
+TEST_F(PlayerAgentServerTest, CompressionOnDeflatesBothWays)
+{
+    identify("play_on", true, {"--compression", "3"});
+    ASSERT_FALSE(M_server.texts().empty());
+    EXPECT_NE(M_server.texts().back().find("(compression 3)"), std::string::npos);
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+
+    // The server confirms in plain text and deflates everything from then on, both ways.
+    ASSERT_TRUE(M_server.send("(ok compression 3)"));
+    pump();
+    M_server.setCompression(3);
+    const std::size_t before = M_server.received().size();
+    ASSERT_TRUE(M_server.sendSenseBody(1));
+    ASSERT_TRUE(M_server.sendSee(1));
+    ASSERT_TRUE(M_server.sendThink());
+    pump();
+    M_server.collect();
+
+    ASSERT_EQ(1u, M_agent.decisions.size()) << err.text();
+    EXPECT_EQ(GameTime(1, 0), M_agent.decisions.front());
+    EXPECT_EQ(1, M_agent.world().self().senseBodyTime().cycle()) << "the sense_body was read";
+    ASSERT_EQ(before + 1, M_server.received().size());
+    const FakeServer::Datagram& done = M_server.received().back();
+    EXPECT_EQ("(turn 0)(done)", done.text);
+    EXPECT_NE(done.text.size() + 1, done.size) << "sent as plain text";
+    EXPECT_EQ(err.text().find("dropped"), std::string::npos) << err.text();
+}
+
+// A fresh folder in the test temporary folder, removed with the files named through file().
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::string pattern = testing::TempDir() + "vorn_agent_signal_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) {
+            M_path = name.data();
+        }
+    }
+    ~ScratchDir()
+    {
+        for (const std::string& f : M_files) {
+            std::remove(f.c_str());
+        }
+        ::rmdir(M_path.c_str());
+    }
+    const std::string& path() const { return M_path; }
+    std::string file(const std::string& name)
+    {
+        M_files.push_back(M_path + "/" + name);
+        return M_files.back();
+    }
+
+private:
+    std::string M_path;
+    std::vector<std::string> M_files;
+};
+
+TEST_F(PlayerAgentServerTest, ExitSignalSaysByeFlushesTheLogsAndEndsWithStatusOne)
+{
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string offline_log = dir.file("sig-5.ocl");
+    const std::string debug_log = dir.file("sig-5.log");
+
+    struct sigaction old_int {}, old_term {}, old_hup {};
+    ::sigaction(SIGINT, nullptr, &old_int);
+    ::sigaction(SIGTERM, nullptr, &old_term);
+    ::sigaction(SIGHUP, nullptr, &old_hup);
+    ASSERT_EQ(0, vorn::BasicClient::installExitSignalHandlers());
+
+    ASSERT_TRUE(init_agent(M_agent, M_client,
+                           serverArgs({"--team_name", "sig", "--offline_logging", "--debug",
+                                       "--debug_sensor", "--log_dir", dir.path()})));
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+    int status = -1;
+    bool bye = false;
+    {
+        LoopThread loop(M_client, M_agent);
+        if (!M_server.waitInit().empty()) {
+            EXPECT_TRUE(M_server.replyInit(5, 'l', "play_on"));
+            EXPECT_TRUE(M_server.sendParameters());
+            EXPECT_TRUE(M_server.sendSenseBody(1));
+            EXPECT_TRUE(M_server.sendSee(1));
+            M_server.collect(50);
+            // The last words before the signal: no decision follows them.
+            EXPECT_TRUE(M_server.sendReferee(1, "foul_charge_r"));
+            M_server.collect(50);
+            ::kill(::getpid(), SIGTERM);
+            bye = M_server.waitFor("(bye)", 2000);
+        }
+        EXPECT_TRUE(loop.stop(2000));
+        status = loop.status();
+    }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGHUP, &old_hup, nullptr);
+
+    EXPECT_EQ(1, status);
+    EXPECT_TRUE(bye);
+    EXPECT_NE(err.text().find("Killed. Exiting..."), std::string::npos) << err.text();
+    EXPECT_NE(out.text().find("sig 5: finished."), std::string::npos) << out.text();
+    // Both logs hold what came last, although the client still exists.
+    EXPECT_NE(vorn_test::file_text(offline_log).find("(hear 1 referee foul_charge_r)"),
+              std::string::npos);
+    EXPECT_NE(vorn_test::file_text(debug_log).find("receive referee [(hear 1 referee foul_charge_r)]"),
+              std::string::npos);
+}
+
+TEST_F(PlayerAgentServerTest, NothingIsDecidedAfterTheByeOfTimeOver)
+{
+    identify("play_on", true);
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+    // The end of the game and the next cycle's messages wait together.
+    ASSERT_TRUE(M_server.sendReferee(1, "time_over"));
+    ASSERT_TRUE(M_server.sendSenseBody(1));
+    ASSERT_TRUE(M_server.sendSee(1));
+    ASSERT_TRUE(M_server.sendThink());
+    pump();
+    M_server.collect();
+
+    EXPECT_FALSE(M_client.isServerAlive());
+    EXPECT_TRUE(M_agent.decisions.empty());
+    ASSERT_FALSE(M_server.texts().empty());
+    EXPECT_EQ("(bye)", M_server.texts().back());
+    EXPECT_EQ(1, M_server.count("(bye)"));
+}
+
+TEST_F(PlayerAgentServerTest, InitReplyPlayModeReachesTheWorldModel)
+{
+    struct Case {
+        std::string mode;
+        vorn::GameMode::Type type;
+        vorn::SideID side;
+    };
+    const Case cases[] = {
+        {"play_on", vorn::GameMode::PlayOn, vorn::NEUTRAL},
+        {"kick_off_r", vorn::GameMode::KickOff_, vorn::RIGHT},
+        {"before_kick_off", vorn::GameMode::BeforeKickOff, vorn::NEUTRAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FakeServer server;
+        ASSERT_TRUE(server.ok());
+        vorn::BasicClient client;
+        TestPlayerAgent agent;
+        ASSERT_TRUE(init_agent(agent, client,
+                               {"--host", "127.0.0.1", "--port", std::to_string(server.port())}));
+        StreamCapture out(std::cout);
+        StreamCapture err(std::cerr);
+        ASSERT_TRUE(agent.handleStart());
+        ASSERT_FALSE(server.waitInit().empty());
+        ASSERT_TRUE(server.replyInit(2, 'r', c.mode));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        agent.handleMessage();
+        ASSERT_TRUE(client.isServerAlive()) << err.text();
+        // Before any referee message.
+        EXPECT_EQ(c.type, agent.world().gameMode().type());
+        EXPECT_EQ(c.side, agent.world().gameMode().side());
+    }
 }
 
 TEST(PlayerAgentOptionsTest, ConfigFileFirstThenTheCommandLine)

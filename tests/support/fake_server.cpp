@@ -2,6 +2,9 @@
 
 #include "support/fixture_lines.h"
 
+#include <vorn/gz/gz_compressor.h>
+#include <vorn/gz/gz_decompressor.h>
+
 #include <cstring>
 
 namespace vorn_test {
@@ -27,7 +30,8 @@ std::string first_line(const std::vector<std::string>& lines)
 }  // namespace
 
 FakeServer::FakeServer()
-    : M_agent_port(0)
+    : M_agent_port(0),
+      M_compression(0)
 {
     const std::string file = "server-capture-v14.txt";
     M_server_param = first_line(fixture_lines(file, "(server_param "));
@@ -56,7 +60,17 @@ bool FakeServer::receiveOne(const int timeout_msec)
         return false;
     }
     Datagram rec;
-    rec.text.assign(d.bytes.c_str(), std::strlen(d.bytes.c_str()));
+    rec.size = d.bytes.size();
+    if (M_compression > 0 && to_port == M_player_peer.port()) {
+        vorn::GZDecompressor inflater;
+        std::string text;
+        const int status =
+            inflater.decompress(d.bytes.data(), static_cast<int>(d.bytes.size()), text);
+        rec.text = vorn::GZDecompressor::isClean(status) ? std::string(text.c_str())
+                                                         : std::string("<not deflated>");
+    } else {
+        rec.text.assign(d.bytes.c_str(), std::strlen(d.bytes.c_str()));
+    }
     rec.to_port = to_port;
     rec.arrival = std::chrono::steady_clock::now();
     if (M_agent_port == 0) {
@@ -73,6 +87,7 @@ std::string FakeServer::waitInit(const int timeout_msec)
         return std::string();
     }
     Datagram rec;
+    rec.size = d.bytes.size();
     rec.text.assign(d.bytes.c_str(), std::strlen(d.bytes.c_str()));
     rec.to_port = M_init_peer.port();
     rec.arrival = std::chrono::steady_clock::now();
@@ -83,7 +98,22 @@ std::string FakeServer::waitInit(const int timeout_msec)
 
 bool FakeServer::send(const std::string& text) const
 {
-    return M_agent_port != 0 && M_player_peer.sendTo(M_agent_port, text + '\0');
+    if (M_agent_port == 0) {
+        return false;
+    }
+    const std::string plain = text + '\0';
+    if (M_compression == 0) {
+        return M_player_peer.sendTo(M_agent_port, plain);
+    }
+    vorn::GZCompressor deflater(M_compression);
+    std::string packed;
+    deflater.compress(plain.data(), static_cast<int>(plain.size()), packed);
+    return !packed.empty() && M_player_peer.sendTo(M_agent_port, packed);
+}
+
+void FakeServer::setCompression(const int level)
+{
+    M_compression = level;
 }
 
 bool FakeServer::sendFromStranger(const std::string& text) const

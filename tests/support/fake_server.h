@@ -9,6 +9,7 @@
 #include "support/loopback_peer.h"
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace vorn_test {
 class FakeServer {
 public:
     struct Datagram {
-        std::string text;  //!< up to the first NUL
+        std::string text;  //!< up to the first NUL (inflated when compression is on)
+        std::size_t size = 0;  //!< bytes of the datagram as it came
         int to_port = 0;   //!< the server port it reached
         std::chrono::steady_clock::time_point arrival;
     };
@@ -39,8 +41,14 @@ public:
     /// an empty string when none came within timeout_msec.
     std::string waitInit(int timeout_msec = 2000);
 
-    /// Sends text (with its NUL, as the server does) from the player port to the player.
+    /// Sends text (with its NUL, as the server does) from the player port to the player;
+    /// deflated when compression is on.
     bool send(const std::string& text) const;
+
+    /// Compression level of the player port from now on (0 off): what it sends is deflated,
+    /// and what it receives is inflated (a datagram that does not inflate is recorded with
+    /// the text "<not deflated>").
+    void setCompression(int level);
     /// Sends text from a third socket, an address the player never talked to.
     bool sendFromStranger(const std::string& text) const;
 
@@ -87,6 +95,7 @@ private:
     LoopbackPeer M_stranger;
     int M_agent_port;
     std::vector<Datagram> M_received;
+    int M_compression;
 
     std::string M_server_param;
     std::string M_player_param;

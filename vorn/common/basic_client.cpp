@@ -5,6 +5,7 @@
 #include <vorn/gz/gz_decompressor.h>
 #include <vorn/net/udp_socket.h>
 
+#include <signal.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <zlib.h>
@@ -66,7 +67,21 @@ void BasicClient::clearExitSignal()
     S_exit_signal = 0;
 }
 
-void BasicClient::run(SoccerAgent* agent)
+int BasicClient::installExitSignalHandlers()
+{
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = &BasicClient::recordExitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        if (::sigaction(sig, &action, nullptr) != 0) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+int BasicClient::run(SoccerAgent* agent)
 {
     assert(agent);
 
@@ -77,7 +92,17 @@ void BasicClient::run(SoccerAgent* agent)
         reportLongDatagrams();
     }
 
+    const bool killed = (S_exit_signal != 0);
+    if (killed) {
+        std::cerr << "Killed. Exiting..." << std::endl;
+    }
+
     agent->handleExit();
+
+    if (M_offline_out.is_open()) {
+        M_offline_out.flush();
+    }
+    return killed ? 1 : 0;
 }
 
 void BasicClient::runOnline(SoccerAgent* agent)

@@ -102,12 +102,19 @@ public:
     void printOfflineThink();
 
     /// Runs the agent until the server is not alive or an exit signal arrives, then calls
-    /// its handleExit once (also when the start failed). Online, the number of over-long
-    /// datagrams dropped is reported before that, when there were any.
-    void run(SoccerAgent* agent);
+    /// its handleExit once (also when the start failed) and flushes the offline client log.
+    /// Online, the number of over-long datagrams dropped is reported before that, when there
+    /// were any. An exit signal is announced with "Killed. Exiting..." before handleExit.
+    /// Returns the exit status for the program: 1 when an exit signal ended the run, else 0.
+    int run(SoccerAgent* agent);
 
     /// Signal handler: only records sig, so the loop ends normally. Async-signal-safe.
     static void recordExitSignal(int sig);
+
+    /// Installs recordExitSignal for SIGINT, then SIGTERM, then SIGHUP (sigaction without
+    /// SA_RESTART, so a waiting select() returns at once); stops at the first that fails.
+    /// Returns 0, or the errno of the failure.
+    static int installExitSignalHandlers();
 
     /// The signal recorded by recordExitSignal(), 0 when none.
     static int exitSignal();

@@ -192,6 +192,8 @@ PlayerAgent::finalize()
     if (M_client && M_client->isServerAlive()) {
         sendByeCommand();
     }
+    // Records of a decision cut short (by an exit signal) are kept.
+    dlog.flush();
     std::cout << M_config.teamName() << " " << world().self().unum() << ": "
               << "finished." << std::endl;
 }
@@ -292,6 +294,12 @@ PlayerAgent::analyzeInit(const char* msg)
                                                 M_config.goalie())) {
         M_client->setServerAlive(false);
         return;
+    }
+
+    // The command gates read the world model's play mode: it must not wait for the referee.
+    M_worldmodel.updateGameMode(M_impl->game_mode_, M_impl->current_time_);
+    if (M_fullstate_worldmodel.isValid()) {
+        M_fullstate_worldmodel.updateGameMode(M_impl->game_mode_, M_impl->current_time_);
     }
 
     M_impl->initDebug();

@@ -69,7 +69,8 @@ public:
     // start-up and end (player_agent.cpp)
     //
 
-    /// Sends "(bye)" if the server is still alive, then prints the finishing line.
+    /// Sends "(bye)" if the server is still alive, flushes the debug log, then prints the
+    /// finishing line.
     void finalize();
 
 protected:

@@ -55,10 +55,15 @@ PlayerAgent::handleMessage()
 
     const GameTime start_time = M_impl->current_time_;
 
+    // Once the run has ended (a "(bye)" went out, or the init reply was refused), what is
+    // still queued is neither read nor decided on: the offline replay stops at the same point.
     int counter = 0;
-    while (M_client->recvMessage() > 0) {
+    while (M_client->isServerAlive() && M_client->recvMessage() > 0) {
         ++counter;
         parse(M_client->message());
+    }
+    if (!M_client->isServerAlive()) {
+        return;
     }
 
     const GameTime& end_time = M_impl->current_time_;
