@@ -2,11 +2,16 @@
 
 #include <src/strategy.h>
 
+#include <vorn/action/body_go_to_point2010.h>
+#include <vorn/action/body_intercept2009.h>
+#include <vorn/action/body_turn_to_ball.h>
 #include <vorn/common/server_param.h>
+#include <vorn/player/intercept_table.h>
 #include <vorn/player/neck_action.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 
+#include <algorithm>
 #include <cmath>
 
 using vorn::AngleDeg;
@@ -17,17 +22,8 @@ namespace stand_in {
 bool go_to_point(vorn::PlayerAgent* agent, const Vector2D& target, const double dist_thr,
                  const double dash_power)
 {
-    const vorn::SelfObject& self = agent->world().self();
-    const Vector2D next = self.pos() + self.vel();
-    const Vector2D rel = target - next;
-    if (!target.isValid() || rel.r() < dist_thr) {
-        return false;
-    }
-    const AngleDeg dir = rel.th() - self.body();
-    if (dir.abs() > 15.0) {
-        return agent->doTurn(dir);
-    }
-    return agent->doDash(dash_power);
+    return vorn::Body_GoToPoint2010(target, dist_thr, dash_power, -1.0, 100, true, 15.0)
+        .execute(agent);
 }
 
 bool turn_to_ball(vorn::PlayerAgent* agent)
@@ -36,8 +32,7 @@ bool turn_to_ball(vorn::PlayerAgent* agent)
     if (!wm.ball().posValid()) {
         return false;
     }
-    const AngleDeg dir = (wm.ball().pos() - wm.self().pos()).th() - wm.self().body();
-    return agent->doTurn(dir);
+    return vorn::Body_TurnToBall(1).execute(agent);
 }
 
 bool walk_home(vorn::PlayerAgent* agent)
@@ -47,6 +42,49 @@ bool walk_home(vorn::PlayerAgent* agent)
     const double power = Strategy::get_normal_dash_power(wm);
     if (!go_to_point(agent, home, 1.0, power) && !turn_to_ball(agent)) {
         agent->doTurn(AngleDeg(0.0));
+    }
+    return true;
+}
+
+bool play_on(vorn::PlayerAgent* agent)
+{
+    const vorn::WorldModel& wm = agent->world();
+    const vorn::ServerParam& SP = vorn::ServerParam::i();
+    if (wm.self().isKickable()) {
+        kick_to(agent, Vector2D(SP.pitchHalfLength(), 0.0));
+        return true;
+    }
+    const vorn::InterceptTable& table = wm.interceptTable();
+    // the ball is near and no teammate seen is faster
+    if (!wm.existKickableTeammate() && table.selfReachCycle() <= 10
+        && table.selfReachCycle() <= table.teammateReachCycle()) {
+        vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
+        return true;
+    }
+    return walk_home(agent);
+}
+
+bool set_play(vorn::PlayerAgent* agent)
+{
+    const vorn::WorldModel& wm = agent->world();
+    if (!wm.gameMode().isOurSetPlay(wm.ourSide()) || !wm.ball().posValid()) {
+        return walk_home(agent);
+    }
+    // the kicker: nobody of ours is seen nearer to the ball
+    const double my_dist = wm.ball().distFromSelf();
+    for (const vorn::PlayerObject* p : wm.teammatesFromBall()) {
+        if (p->distFromBall() < my_dist) {
+            return walk_home(agent);
+        }
+        break;
+    }
+    if (wm.self().isKickable()) {
+        kick_to(agent, Vector2D(vorn::ServerParam::i().pitchHalfLength(), 0.0));
+        return true;
+    }
+    if (!go_to_point(agent, wm.ball().pos(), wm.self().playerType().kickableArea() * 0.5,
+                     vorn::ServerParam::i().maxPower())) {
+        turn_to_ball(agent);
     }
     return true;
 }
@@ -66,20 +104,30 @@ bool before_kick_off(vorn::PlayerAgent* agent, const Vector2D& home)
 
 namespace {
 
-class NeckStill : public vorn::NeckAction {
+class NeckToBall : public vorn::NeckAction {
 public:
     bool execute(vorn::PlayerAgent* agent) override
     {
-        return agent->doTurnNeck(AngleDeg(0.0));
+        const vorn::WorldModel& wm = agent->world();
+        const vorn::ServerParam& SP = vorn::ServerParam::i();
+        if (!wm.ball().posValid()) {
+            return agent->doTurnNeck(AngleDeg(0.0));
+        }
+        const vorn::ActionEffector& effector = agent->effector();
+        const double rel = (effector.queuedNextBallPos() - effector.queuedNextSelfPos()).th().degree()
+                           - effector.queuedNextSelfBody().degree();
+        const double neck = std::clamp(AngleDeg(rel).degree(), SP.minNeckAngle(),
+                                       SP.maxNeckAngle());
+        return agent->doTurnNeck(AngleDeg(neck - wm.self().neck().degree()));
     }
-    vorn::NeckAction* clone() const override { return new NeckStill; }
+    vorn::NeckAction* clone() const override { return new NeckToBall; }
 };
 
 }  // namespace
 
-void neck_still(vorn::PlayerAgent* agent)
+void neck_to_ball(vorn::PlayerAgent* agent)
 {
-    agent->setNeckAction(new NeckStill);
+    agent->setNeckAction(new NeckToBall);
 }
 
 bool emergency(vorn::PlayerAgent* agent)

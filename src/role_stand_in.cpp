@@ -9,5 +9,5 @@ SoccerRole::Ptr RoleStandIn::create()
 
 bool RoleStandIn::execute(vorn::PlayerAgent* agent)
 {
-    return stand_in::walk_home(agent);
+    return stand_in::play_on(agent);
 }

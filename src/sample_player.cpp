@@ -7,6 +7,7 @@
 #include <src/strategy.h>
 #include <src/view_tactical.h>
 
+#include <vorn/action/body_intercept2009.h>
 #include <vorn/action/kick_table.h>
 #include <vorn/common/audio_memory.h>
 #include <vorn/common/basic_client.h>
@@ -144,7 +145,7 @@ void SamplePlayer::actionImpl()
     const vorn::WorldModel& wm = world();
 
     // A neck action set by the decision replaces this.
-    stand_in::neck_still(this);
+    stand_in::neck_to_ball(this);
 
     Strategy::i().update(wm);
 
@@ -172,8 +173,9 @@ void SamplePlayer::actionImpl()
         // The penalty shoot-out behaviour is not built yet: the player keeps its place.
         stand_in::walk_home(this);
     } else {
-        // The set-play behaviours are not built yet: the player keeps its place.
-        stand_in::walk_home(this);
+        // The set-play behaviours are not built yet: the nearest player kicks our set plays,
+        // the others keep their places.
+        stand_in::set_play(this);
     }
 
     dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: elapsed %.3f [ms]",
@@ -284,7 +286,7 @@ bool SamplePlayer::doHeardPassReceive()
         && self_reach <= 19) {
         dlog.addText(Logger::TEAM, "SamplePlayer::doHeardPassReceive: intercept");
         debugClient().addMessage("Comm:Receive:Intercept");
-        stand_in::go_to_point(this, ball_point, 0.5, ServerParam::i().maxPower());
+        vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(this);
     } else {
         dlog.addText(Logger::TEAM, "SamplePlayer::doHeardPassReceive: go to receive point");
         debugClient().setTarget(receive_pos);

@@ -1,5 +1,6 @@
 #include <src/view_tactical.h>
 
+#include <vorn/action/view_wide.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
@@ -119,7 +120,7 @@ bool View_Tactical::doDefault(vorn::PlayerAgent* agent)
 
 bool View_Tactical::doWide(vorn::PlayerAgent* agent)
 {
-    return agent->doChangeView(ViewWidth::WIDE);
+    return vorn::View_Wide().execute(agent);
 }
 
 bool View_Tactical::doSynch(vorn::PlayerAgent*)
