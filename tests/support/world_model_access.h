@@ -156,6 +156,8 @@ public:
         record.stamina_capacity_ = capacity;
         wm.M_self.updateAfterFullstate(record, effector, wm.M_time);
     }
+    /// Sets the time of the last see (a see of the current cycle when equal to time()).
+    static void setSeeTime(WorldModel& wm, const GameTime& time) { wm.M_see_time = time; }
 
     // The members and single steps the update tests drive.
 
