@@ -7,7 +7,6 @@
 #include <vorn/action/body_turn_to_ball.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
-#include <vorn/player/neck_action.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 
@@ -98,48 +97,6 @@ bool before_kick_off(vorn::PlayerAgent* agent, const Vector2D& home)
     }
     if (!turn_to_ball(agent)) {
         agent->doTurn(AngleDeg(0.0));
-    }
-    return true;
-}
-
-namespace {
-
-class NeckToBall : public vorn::NeckAction {
-public:
-    bool execute(vorn::PlayerAgent* agent) override
-    {
-        const vorn::WorldModel& wm = agent->world();
-        const vorn::ServerParam& SP = vorn::ServerParam::i();
-        if (!wm.ball().posValid()) {
-            return agent->doTurnNeck(AngleDeg(0.0));
-        }
-        const vorn::ActionEffector& effector = agent->effector();
-        const double rel = (effector.queuedNextBallPos() - effector.queuedNextSelfPos()).th().degree()
-                           - effector.queuedNextSelfBody().degree();
-        const double neck = std::clamp(AngleDeg(rel).degree(), SP.minNeckAngle(),
-                                       SP.maxNeckAngle());
-        return agent->doTurnNeck(AngleDeg(neck - wm.self().neck().degree()));
-    }
-    vorn::NeckAction* clone() const override { return new NeckToBall; }
-};
-
-}  // namespace
-
-void neck_to_ball(vorn::PlayerAgent* agent)
-{
-    agent->setNeckAction(new NeckToBall);
-}
-
-bool emergency(vorn::PlayerAgent* agent)
-{
-    agent->doTurn(AngleDeg(60.0));
-    return true;
-}
-
-bool search_ball(vorn::PlayerAgent* agent)
-{
-    if (!turn_to_ball(agent) && !agent->world().ball().posValid()) {
-        agent->doTurn(AngleDeg(60.0));
     }
     return true;
 }

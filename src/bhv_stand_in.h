@@ -2,7 +2,7 @@
 #define VORN_SRC_BHV_STAND_IN_H
 
 // Stand-in moves for behaviours that are not built yet (roles, set plays, penalties, the
-// before-kick-off move, the emergency and ball-search behaviours). Each is the smallest move
+// before-kick-off move). Each is the smallest move
 // that keeps a player in its place: it walks to its home position and looks at the ball.
 
 #include <vorn/geom/vector_2d.h>
@@ -38,16 +38,6 @@ bool set_play(vorn::PlayerAgent* agent);
 /// Before kick-off and after a goal: moves to home (a move command) when more than 1 m away,
 /// else faces the ball as walk_home does. Always true.
 bool before_kick_off(vorn::PlayerAgent* agent, const vorn::Vector2D& home);
-
-/// Registers a neck action that points the neck at the ball's next position as far as the
-/// neck turns (at 0 when the ball is not known), until the neck actions are there.
-void neck_to_ball(vorn::PlayerAgent* agent);
-
-/// Without a valid own position: turns the body to see more landmarks. Always true.
-bool emergency(vorn::PlayerAgent* agent);
-
-/// The ball is lost: faces its last known position, or turns to search it. Always true.
-bool search_ball(vorn::PlayerAgent* agent);
 
 /// Kicks the ball once towards target at the largest power; false when it is not kickable.
 bool kick_to(vorn::PlayerAgent* agent, const vorn::Vector2D& target);

@@ -7,8 +7,13 @@
 #include <src/strategy.h>
 #include <src/view_tactical.h>
 
+#include <vorn/action/bhv_emergency.h>
+#include <vorn/action/bhv_neck_body_to_ball.h>
 #include <vorn/action/body_intercept2009.h>
 #include <vorn/action/kick_table.h>
+#include <vorn/action/neck_scan_field.h>
+#include <vorn/action/neck_turn_to_ball.h>
+#include <vorn/action/neck_turn_to_ball_or_scan.h>
 #include <vorn/common/audio_memory.h>
 #include <vorn/common/basic_client.h>
 #include <vorn/common/goalie_message_parser.h>
@@ -144,8 +149,8 @@ void SamplePlayer::actionImpl()
     const vorn::MSecTimer timer;
     const vorn::WorldModel& wm = world();
 
-    // A neck action set by the decision replaces this.
-    stand_in::neck_to_ball(this);
+    // The default neck until the roles set their own; a neck action set later replaces it.
+    setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
 
     Strategy::i().update(wm);
 
@@ -191,6 +196,7 @@ bool SamplePlayer::doPreprocess()
         dlog.addText(Logger::TEAM, "SamplePlayer::doPreprocess: frozen for %d cycles",
                      wm.self().tackleExpires());
         setViewAction(new View_Tactical());
+        setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
         return true;
     }
 
@@ -204,7 +210,7 @@ bool SamplePlayer::doPreprocess()
 
     if (!wm.self().posValid()) {
         dlog.addText(Logger::TEAM, "SamplePlayer::doPreprocess: self position lost");
-        stand_in::emergency(this);
+        vorn::Bhv_Emergency().execute(this);
         return true;
     }
 
@@ -213,7 +219,7 @@ bool SamplePlayer::doPreprocess()
         || (mode != GameMode::PlayOn && wm.ball().seenPosCount() > count_thr + 10)) {
         dlog.addText(Logger::TEAM, "SamplePlayer::doPreprocess: ball lost");
         setViewAction(new View_Tactical());
-        stand_in::search_ball(this);
+        vorn::Bhv_NeckBodyToBall(5.0).execute(this);
         return true;
     }
 
@@ -263,6 +269,7 @@ bool SamplePlayer::doForceKick()
         dlog.addText(Logger::TEAM, "SamplePlayer::doForceKick: cross");
     }
     stand_in::kick_to(this, target);
+    setNeckAction(new vorn::Neck_ScanField());
     return true;
 }
 
@@ -293,6 +300,7 @@ bool SamplePlayer::doHeardPassReceive()
         debugClient().addMessage("Comm:Receive:GoTo");
         stand_in::go_to_point(this, receive_pos, 0.5, ServerParam::i().maxPower());
     }
+    setNeckAction(new vorn::Neck_TurnToBall());
     return true;
 }
 

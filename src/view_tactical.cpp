@@ -1,5 +1,6 @@
 #include <src/view_tactical.h>
 
+#include <vorn/action/view_synch.h>
 #include <vorn/action/view_wide.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
@@ -123,9 +124,7 @@ bool View_Tactical::doWide(vorn::PlayerAgent* agent)
     return vorn::View_Wide().execute(agent);
 }
 
-bool View_Tactical::doSynch(vorn::PlayerAgent*)
+bool View_Tactical::doSynch(vorn::PlayerAgent* agent)
 {
-    // The synchronised choice comes with the library's view actions; until then the width
-    // stays as it is.
-    return false;
+    return vorn::View_Synch().execute(agent);
 }
