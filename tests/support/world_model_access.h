@@ -8,6 +8,7 @@
 #include <vorn/common/audio_memory.h>
 #include <vorn/player/action_effector.h>
 #include <vorn/player/fullstate_sensor.h>
+#include <vorn/player/intercept_table.h>
 #include <vorn/player/localization.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/world_model.h>
@@ -127,6 +128,34 @@ public:
 
     static void setTime(WorldModel& wm, const GameTime& time) { wm.M_time = time; }
 
+    /// Recomputes the intercept table from the field as laid out (call buildViews first).
+    static void updateInterceptTable(WorldModel& wm) { wm.updateInterceptTable(); }
+    static InterceptTable& interceptTable(WorldModel& wm) { return *wm.M_intercept_table; }
+
+    static void setOffsideLineX(WorldModel& wm, const double x) { wm.M_offside_line_x = x; }
+
+    static void setExistKickableTeammate(WorldModel& wm, const bool exist)
+    {
+        wm.M_exist_kickable_teammate = exist;
+    }
+
+    /// Sets the agent's stamina, recovery and capacity (negative: no limit) by a fullstate
+    /// record that keeps its place, body and time.
+    static void setSelfStamina(WorldModel& wm, const double stamina, const double recovery,
+                               const double capacity)
+    {
+        const ActionEffector effector(nullptr);
+        FullstateSensor::PlayerT record;
+        record.pos_ = wm.M_self.pos();
+        record.vel_.assign(0.0, 0.0);
+        record.body_ = wm.M_self.body().degree();
+        record.neck_ = 0.0;
+        record.stamina_ = stamina;
+        record.effort_ = 1.0;
+        record.recovery_ = recovery;
+        record.stamina_capacity_ = capacity;
+        wm.M_self.updateAfterFullstate(record, effector, wm.M_time);
+    }
     /// Sets the time of the last see (a see of the current cycle when equal to time()).
     static void setSeeTime(WorldModel& wm, const GameTime& time) { wm.M_see_time = time; }
 

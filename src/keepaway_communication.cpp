@@ -1,0 +1,6 @@
+#include <src/keepaway_communication.h>
+
+bool KeepawayCommunication::execute(vorn::PlayerAgent*)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include <src/sample_communication.h>
+
+bool SampleCommunication::execute(vorn::PlayerAgent*)
+{
+    return false;
+}

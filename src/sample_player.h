@@ -1,0 +1,54 @@
+#ifndef VORN_SRC_SAMPLE_PLAYER_H
+#define VORN_SRC_SAMPLE_PLAYER_H
+
+// The team's player: the player agent with the team's teammate-message decoders, its
+// start-up (strategy, kick table), its reaction to the server parameters and the decision of
+// each cycle.
+
+#include <src/communication.h>
+
+#include <vorn/player/player_agent.h>
+
+#include <memory>
+
+class SamplePlayer : public vorn::PlayerAgent {
+private:
+    Communication::Ptr M_communication;
+
+    // Set when the decision layer ended the client loop because it cannot go on (no role for
+    // our number, no kick table), so that the program can end with a failure status.
+    bool M_stopped_by_failure;
+
+public:
+    SamplePlayer();
+    ~SamplePlayer() override;
+
+    /// True when the decision layer stopped the client loop on a failure.
+    bool stoppedByFailure() const { return M_stopped_by_failure; }
+
+    /// The communication policy in force.
+    const Communication::Ptr& communication() const { return M_communication; }
+
+protected:
+    bool initImpl(vorn::CmdLineParser& cmd_parser) override;
+
+    void actionImpl() override;
+    void communicationImpl() override;
+    void handleActionStart() override;
+    void handleActionEnd() override;
+    void handleServerParam() override;
+    void handlePlayerParam() override;
+    void handlePlayerType() override;
+
+    /// The pre-emptive steps; true when one of them decided this cycle.
+    bool doPreprocess();
+    bool doShoot();
+    bool doForceKick();
+    bool doHeardPassReceive();
+
+private:
+    /// Ends the client loop and records the failure.
+    void stopOnFailure();
+};
+
+#endif
