@@ -413,6 +413,108 @@ TEST_F(SampleCommunicationTest, StaleNumbersAreWeighedOrNeverSent)
     }
 }
 
+TEST_F(SampleCommunicationTest, OpponentGoalieNearTheBallGoesWithAPlayerOrAlone)
+{
+    // the ball is not seen; the goalie stands past the goal line next cycle, so its position
+    // must be clamped into the box the goalie blocks can carry
+    struct Case {
+        int queued;  // characters queued before
+        const char* headers;
+    };
+    const Case cases[] = {
+        { 0, "e" },
+        { 2, "se" },    // 8 left: still the goalie and a player
+        { 3, "swg" },   // 7 left: the goalie alone
+        { 5, "swsg" },   // 5 left: the goalie alone
+        { 6, "swswP" },  // 4 left: no goalie block, one player
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers);
+        newAgent();
+        SampleCommunication comm;  // send times start afresh
+        SelfState self;
+        self.pos = Vector2D(40.0, 5.0);
+        setSelf(self);
+        setUnseenBall(Vector2D(45.0, 0.0), 2);
+        PlayerState goalie;
+        goalie.unum = 1;
+        goalie.goalie = true;
+        goalie.pos = Vector2D(52.8, 2.0);
+        goalie.vel = Vector2D(0.3, 0.0);
+        goalie.body = 45.0;
+        addOpponent(goalie);
+        PlayerState mate;
+        mate.unum = 9;
+        mate.pos = Vector2D(44.0, -3.0);
+        addTeammate(mate);
+        update();
+        setTime(17, 0);  // this player speaks
+        comm.updateCurrentSender(&agent());
+        ASSERT_EQ(7, comm.currentSenderUnum());
+        if (c.queued >= 2) {
+            queue(new vorn::StaminaMessage(4000.0));
+        }
+        if (c.queued >= 3) {
+            queue(new vorn::WaitRequestMessage());
+        }
+        if (c.queued >= 5) {
+            queue(new vorn::StaminaMessage(4000.0));
+        }
+        if (c.queued >= 6) {
+            queue(new vorn::WaitRequestMessage());
+        }
+
+        EXPECT_TRUE(comm.sayBallAndPlayers(&agent()));
+        EXPECT_EQ(c.headers, headers());
+        EXPECT_LE(effector().getSayMessageLength(), vorn::ServerParam::i().playerSayMsgSize());
+
+        const auto heard = heardByTeammate();
+        const std::string h = c.headers;
+        if (h.back() == 'P') {
+            EXPECT_TRUE(heard->goalie().empty());
+            EXPECT_EQ(GameTime(0, 0), comm.opponentSendTime(1));
+            continue;
+        }
+        ASSERT_EQ(1u, heard->goalie().size());
+        EXPECT_NEAR(52.9, heard->goalie().front().pos_.x, 0.7);
+        EXPECT_LE(heard->goalie().front().pos_.x, 52.9 + 1e-6);
+        EXPECT_NEAR(2.0, heard->goalie().front().pos_.y, 0.7);
+        EXPECT_NEAR(45.0, heard->goalie().front().body_.degree(), 3.0);
+        EXPECT_EQ(world().time(), comm.opponentSendTime(1));
+        if (h.back() == 'e') {
+            bool mate_heard = false;
+            for (const auto& p : heard->player()) {
+                if (p.unum_ == 9) {
+                    mate_heard = true;
+                    EXPECT_NEAR(44.0, p.pos_.x, 0.7);
+                    EXPECT_NEAR(-3.0, p.pos_.y, 0.7);
+                }
+            }
+            EXPECT_TRUE(mate_heard);
+            EXPECT_EQ(world().time(), comm.teammateSendTime(9));
+        }
+    }
+}
+
+TEST_F(SampleCommunicationTest, StaminaOnlyAddsToAMessageAlreadyBegun)
+{
+    setSelf(SelfState{});
+    setBall(Vector2D(0.0, 0.0));
+    update();
+    EXPECT_FALSE(M_comm.sayStamina(&agent()));
+    EXPECT_EQ("", headers());
+    EXPECT_TRUE(M_comm.sayRecovery(&agent()));
+    EXPECT_TRUE(M_comm.sayStamina(&agent()));
+    EXPECT_EQ("rs", headers());
+    // fill up to 10: no more room for a 2-character block
+    queue(new vorn::StaminaMessage(1.0));
+    queue(new vorn::StaminaMessage(1.0));
+    queue(new vorn::StaminaMessage(1.0));
+    EXPECT_FALSE(M_comm.sayStamina(&agent()));
+    EXPECT_FALSE(M_comm.sayRecovery(&agent()));
+    EXPECT_EQ(10, effector().getSayMessageLength());
+}
+
 TEST_F(SampleCommunicationTest, IllegalNumberIsReportedAndNotRecorded)
 {
     setSelf(SelfState{});
