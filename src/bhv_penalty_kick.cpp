@@ -1,5 +1,7 @@
 #include <src/bhv_penalty_kick.h>
 
+#include <src/bhv_go_to_static_ball.h>
+
 #include <vorn/action/bhv_neck_body_to_ball.h>
 #include <vorn/action/body_clear_ball2009.h>
 #include <vorn/action/body_go_to_point2010.h>
@@ -139,12 +141,7 @@ bool Bhv_PenaltyKick::doKickerSetup(vorn::PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
 
-    // Walk to the resting ball and stand behind it facing their goal. The set plays' shared
-    // walk to the ball takes this place once it is part of the program.
-    const Vector2D behind_ball = wm.ball().pos() - Vector2D(0.5, 0.0);
-    const double ready_dist = wm.self().playerType().playerSize() + SP.ballSize() + 0.08;
-    if (wm.ball().distFromSelf() >= ready_dist * 1.5 && go_to(agent, behind_ball, 0.3)) {
-        agent->setNeckAction(new vorn::Neck_ScanField());
+    if (Bhv_GoToStaticBall(AngleDeg(0.0)).execute(agent)) {
         return true;
     }
 

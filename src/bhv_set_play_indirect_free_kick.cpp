@@ -1,5 +1,7 @@
 #include <src/bhv_set_play_indirect_free_kick.h>
 
+#include <src/bhv_go_to_static_ball.h>
+#include <src/bhv_set_play.h>
 #include <src/strategy.h>
 
 #include <vorn/action/body_go_to_point2010.h>
@@ -37,14 +39,6 @@ double max_ball_speed(const vorn::WorldModel& wm)
     return ServerParam::i().maxPower() * wm.self().kickRate();
 }
 
-/// True when no teammate is nearer to the ball than the agent (stands in for the set plays'
-/// shared kicker choice until that is part of the program).
-bool nearest_to_ball(const vorn::WorldModel& wm)
-{
-    return wm.teammatesFromBall().empty()
-           || wm.teammatesFromBall().front()->distFromBall() >= wm.ball().distFromSelf();
-}
-
 }  // namespace
 
 bool Bhv_SetPlayIndirectFreeKick::is_our_kick(const vorn::WorldModel& wm)
@@ -61,7 +55,7 @@ bool Bhv_SetPlayIndirectFreeKick::is_our_kick(const vorn::WorldModel& wm)
 bool Bhv_SetPlayIndirectFreeKick::execute(vorn::PlayerAgent* agent)
 {
     if (is_our_kick(agent->world())) {
-        if (nearest_to_ball(agent->world())) {
+        if (Bhv_SetPlay::is_kicker(agent)) {
             doKicker(agent);
         } else {
             doOffenseMove(agent);
@@ -77,19 +71,16 @@ void Bhv_SetPlayIndirectFreeKick::doKicker(vorn::PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
 
-    // Walk to the ball (the set plays' shared walk takes this place once it exists).
-    if (!wm.self().isKickable()) {
-        vorn::Body_GoToPoint2010(wm.ball().pos(), 0.3, wm.self().getSafetyDashPower(
-                                                            SP.maxDashPower()),
-                                 -1.0, 100, true, 15.0)
-            .execute(agent);
-        agent->setNeckAction(new vorn::Neck_ScanField());
+    if (Bhv_GoToStaticBall(AngleDeg(0.0)).execute(agent)) {
         return;
     }
 
     if (doKickWait(agent) || doKickToShooter(agent)) {
         return;
     }
+
+    // Carrying out the planner's chain joins here once the chain action is part of the
+    // program (then followed by an IntentionWaitAfterSetPlayKick).
 
     if (wm.setplayCount() <= 3) {
         vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
@@ -267,7 +258,7 @@ Vector2D Bhv_SetPlayIndirectFreeKick::avoid_circle_point(const vorn::WorldModel&
     if (ball.dist2(target) < r2) {
         target = ball + (target - ball).setLengthVector(r);
     }
-    return target;
+    return Bhv_SetPlay::get_avoid_circle_point(wm, target);
 }
 
 void Bhv_SetPlayIndirectFreeKick::doDefenseMove(vorn::PlayerAgent* agent)

@@ -28,8 +28,8 @@ public:
     /// fewest cycles; the maximum ball speed when even that cannot reach target.
     static double shooter_pass_speed(double dist, double max_speed);
 
-    /// The point a defender takes for target at their kick: retreated towards our goal line
-    /// and outside the ball's circle (before the detour round the ball).
+    /// The point a defender takes for target at their kick: retreated towards our goal line,
+    /// outside the avoid circle, then round the ball circle.
     static vorn::Vector2D avoid_circle_point(const vorn::WorldModel& wm, vorn::Vector2D target);
 
     void doKicker(vorn::PlayerAgent* agent);

@@ -72,7 +72,7 @@ TEST_F(IndirectFreeKickTest, ShooterPassSpeedIsNeverNegative)
 TEST_F(IndirectFreeKickTest, DefendersRetreatTowardsOurGoalLine)
 {
     // Their free kick after our back pass at (-45, 0): avoid radius 6.0.
-    fieldPlayer(Vector2D(-40.0, 1.0), Vector2D(-45.0, 0.0), "back_pass_l");
+    fieldPlayer(Vector2D(-52.0, 1.0), Vector2D(-45.0, 0.0), "back_pass_l");
     ASSERT_FALSE(Bhv_SetPlayIndirectFreeKick::is_our_kick(world()));
     // From (-48, 1): halved twice towards the goal line, (-50.26, 1) still being within 6 m.
     Vector2D p = Bhv_SetPlayIndirectFreeKick::avoid_circle_point(world(), Vector2D(-48.0, 1.0));
@@ -87,7 +87,7 @@ TEST_F(IndirectFreeKickTest, DefendersRetreatTowardsOurGoalLine)
     EXPECT_NEAR(0.0, p.y, 1e-9);
 
     // Their indirect free kick in midfield: radius 9.65, the point pushed onto the circle.
-    fieldPlayer(Vector2D(-10.0, 0.0), Vector2D(0.0, 0.0), "indirect_free_kick_r");
+    fieldPlayer(Vector2D(8.0, 10.0), Vector2D(0.0, 0.0), "indirect_free_kick_r");
     p = Bhv_SetPlayIndirectFreeKick::avoid_circle_point(world(), Vector2D(3.0, 4.0));
     // The ball is not ahead of the point: no retreat, just out to the circle.
     const double r = ServerParam::i().centerCircleR() + 0.5;
@@ -101,7 +101,7 @@ TEST_F(IndirectFreeKickTest, KickerPassesToAFreeShooter)
     vorn_test::SelfState self;
     self.pos = Vector2D(30.0, 0.0);
     setSelf(self);
-    setBall(Vector2D(30.5, 0.0));
+    setBall(Vector2D(30.4, 0.0));
     setPlayMode("indirect_free_kick_l");
     vorn_test::PlayerState mate;
     mate.unum = 9;
@@ -114,7 +114,7 @@ TEST_F(IndirectFreeKickTest, KickerPassesToAFreeShooter)
     EXPECT_TRUE(Bhv_SetPlayIndirectFreeKick().execute(&agent()));
     ASSERT_NE(nullptr, kick()) << bodyText();
     const Vector2D vel = effector().queuedNextBallVel();
-    EXPECT_NEAR((Vector2D(40.6, 5.0) - Vector2D(30.5, 0.0)).th().degree(), vel.th().degree(), 3.0);
+    EXPECT_NEAR((Vector2D(40.6, 5.0) - Vector2D(30.4, 0.0)).th().degree(), vel.th().degree(), 3.0);
 }
 
 }  // namespace
