@@ -15,6 +15,8 @@
 #include <vorn/common/server_param.h>
 #include <vorn/geom/circle_2d.h>
 #include <vorn/geom/segment_2d.h>
+#include <vorn/player/debug_client.h>
+#include <vorn/player/offside_line_message.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/world_model.h>
@@ -229,6 +231,16 @@ void Bhv_SetPlayIndirectFreeKick::doOffenseMove(vorn::PlayerAgent* agent)
              .execute(agent)) {
         vorn::Body_TurnToPoint((wm.ball().pos() + SP.theirTeamGoalPos()) * 0.5, 1)
             .execute(agent);
+    }
+
+    if (target.x > 36.0
+        && (wm.self().pos().dist(target)
+                > std::max(wm.ball().pos().dist(target) * 0.2, tolerance) + 6.0
+            || wm.self().stamina() < SP.staminaMax() * 0.7)
+        && !wm.self().staminaModel().capacityIsEmpty()) {
+        vorn::dlog.addText(Logger::TEAM, "bhv_set_play_indirect_free_kick: say wait request");
+        agent->debugClient().addMessage("Sayw");
+        agent->addSayMessage(new vorn::WaitRequestMessage());
     }
     agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
 }
