@@ -1,5 +1,7 @@
 #include <src/sample_player.h>
 
+#include <src/bhv_penalty_kick.h>
+#include <src/bhv_set_play.h>
 #include <src/bhv_stand_in.h>
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
@@ -175,12 +177,9 @@ void SamplePlayer::actionImpl()
         role->execute(this);
     } else if (wm.gameMode().isPenaltyKickMode()) {
         dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: penalty kick");
-        // The penalty shoot-out behaviour is not built yet: the player keeps its place.
-        stand_in::walk_home(this);
+        Bhv_PenaltyKick().execute(this);
     } else {
-        // The set-play behaviours are not built yet: the nearest player kicks our set plays,
-        // the others keep their places.
-        stand_in::set_play(this);
+        Bhv_SetPlay().execute(this);
     }
 
     dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: elapsed %.3f [ms]",
