@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr double CMD_EPS = 1e-3;
+
 using vorn::Vector2D;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
@@ -224,6 +226,26 @@ TEST_F(PassKickExecutionTest, TurnIntentionActsInOneCycleAtMost)
     update();
     IntentionPassKickFindReceiver seen(9, Vector2D(-15.0, 5.0));
     EXPECT_TRUE(seen.finished(&agent()));
+}
+
+TEST_F(PassKickExecutionTest, ReceiverNeckLooksAtTheReceiverOrScans)
+{
+    // The receiver square to the left: the neck turns there.
+    scene(Vector2D(0.0, 15.0), 3);
+    update();
+    Neck_TurnToReceiver to_nine(graphOf(passTo(9, Vector2D(0.0, 15.0), 1), 9));
+    EXPECT_TRUE(to_nine.execute(&agent()));
+    ASSERT_NE(turnNeck(), nullptr);
+    EXPECT_NEAR(turnNeck()->moment(), 90.0, CMD_EPS);
+
+    // A target number nobody holds: the scan instead of a lookup of nobody.
+    scene(Vector2D(0.0, 15.0), 3);
+    update();
+    Neck_TurnToReceiver to_nobody(graphOf(passTo(11, Vector2D(0.0, 15.0), 1), 7));
+    EXPECT_TRUE(to_nobody.execute(&agent()));
+    EXPECT_NE(turnNeck(), nullptr);
+    std::unique_ptr<vorn::NeckAction> copy(to_nobody.clone());
+    EXPECT_NE(dynamic_cast<Neck_TurnToReceiver*>(copy.get()), nullptr);
 }
 
 TEST(IntentionPassKickFindReceiverFacePoint, MovesFromTheMiddleTowardsTheReceiver)
