@@ -167,6 +167,31 @@ TEST_F(PassKickExecutionTest, TurnsSoThatANeckTurnShowsTheReceiver)
     EXPECT_LE(receiver_rel, 90.0 + 30.0 - 10.0);
 }
 
+TEST_F(PassKickExecutionTest, KeepsARollingBallWhileTurningToTheReceiver)
+{
+    // The ball rolls out of reach: a small kick keeps it at the feet, and next cycle's
+    // intention turns to the receiver.
+    setSelf(SelfState());
+    setBall(Vector2D(0.5, 0.0), Vector2D(0.6, 0.0));
+    PlayerState mate;
+    mate.unum = 9;
+    mate.pos = Vector2D(-15.0, 0.0);
+    mate.pos_count = 4;
+    addTeammate(mate);
+    setPlayMode("free_kick_l");
+    update();
+    const ActionChainGraph& graph = graphOf(passTo(9, mate.pos, 2), 9);
+    EXPECT_TRUE(Bhv_PassKickFindReceiver(graph).execute(&agent()));
+    ASSERT_NE(kick(), nullptr) << bodyText();
+    const Vector2D vel = Bhv_PassKickFindReceiver::getKeepBallVel(world());
+    ASSERT_TRUE(vel.isValid());
+    EXPECT_NEAR(kick()->kickPower(), (vel - Vector2D(0.6, 0.0)).r() / world().self().kickRate(),
+                CMD_EPS);
+    auto* turn_intention = dynamic_cast<IntentionPassKickFindReceiver*>(intention());
+    EXPECT_NE(turn_intention, nullptr);
+    EXPECT_FALSE(passSaid());
+}
+
 TEST_F(PassKickExecutionTest, RefusesWhatIsNotItsPass)
 {
     // The ball out of reach.
