@@ -1,8 +1,15 @@
 #include <src/sample_player.h>
 
+#include <src/bhv_custom_before_kick_off.h>
 #include <src/bhv_penalty_kick.h>
 #include <src/bhv_set_play.h>
 #include <src/bhv_stand_in.h>
+#include <src/chain_action/action_chain_holder.h>
+#include <src/chain_action/actgen_range_action_chain_length_filter.h>
+#include <src/chain_action/actgen_shoot.h>
+#include <src/chain_action/composite_action_generator.h>
+#include <src/chain_action/field_analyzer.h>
+#include <src/sample_field_evaluator.h>
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
 #include <src/soccer_role.h>
@@ -11,7 +18,9 @@
 
 #include <vorn/action/bhv_emergency.h>
 #include <vorn/action/bhv_neck_body_to_ball.h>
+#include <vorn/action/body_go_to_point2010.h>
 #include <vorn/action/body_intercept2009.h>
+#include <vorn/action/body_kick_one_step.h>
 #include <vorn/action/kick_table.h>
 #include <vorn/action/neck_scan_field.h>
 #include <vorn/action/neck_turn_to_ball.h>
@@ -155,15 +164,18 @@ void SamplePlayer::actionImpl()
     setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
 
     Strategy::i().update(wm);
+    FieldAnalyzer::instance().update(wm);
 
-    // The planner (field analysis, evaluator, generators and the chain search) joins here and
-    // after the pre-emptive steps once it is built.
+    ActionChainHolder::i().setFieldEvaluator(std::make_shared<SampleFieldEvaluator>());
+    ActionChainHolder::i().setActionGenerator(createActionGenerator());
 
     if (doPreprocess()) {
         dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: preprocess done, elapsed %.3f [ms]",
                      timer.elapsedReal());
         return;
     }
+
+    ActionChainHolder::i().update(wm);
 
     const SoccerRole::Ptr role = Strategy::i().createRole(wm.self().unum(), wm);
     if (!role) {
@@ -202,7 +214,7 @@ bool SamplePlayer::doPreprocess()
     const GameMode::Type mode = wm.gameMode().type();
     if (mode == GameMode::BeforeKickOff || mode == GameMode::AfterGoal_) {
         dlog.addText(Logger::TEAM, "SamplePlayer::doPreprocess: before kick off");
-        stand_in::before_kick_off(this, Strategy::i().getPosition(wm.self().unum()));
+        Bhv_CustomBeforeKickOff(Strategy::i().getPosition(wm.self().unum())).execute(this);
         setViewAction(new View_Tactical());
         return true;
     }
@@ -267,7 +279,7 @@ bool SamplePlayer::doForceKick()
         target.x = 45.0;
         dlog.addText(Logger::TEAM, "SamplePlayer::doForceKick: cross");
     }
-    stand_in::kick_to(this, target);
+    vorn::Body_KickOneStep(target, 2.7, false).execute(this);
     setNeckAction(new vorn::Neck_ScanField());
     return true;
 }
@@ -297,10 +309,23 @@ bool SamplePlayer::doHeardPassReceive()
         dlog.addText(Logger::TEAM, "SamplePlayer::doHeardPassReceive: go to receive point");
         debugClient().setTarget(receive_pos);
         debugClient().addMessage("Comm:Receive:GoTo");
-        stand_in::go_to_point(this, receive_pos, 0.5, ServerParam::i().maxPower());
+        vorn::Body_GoToPoint2010(receive_pos, 0.5, ServerParam::i().maxDashPower(), -1.0, 100, true,
+                                 15.0)
+            .execute(this);
     }
     setNeckAction(new vorn::Neck_TurnToBall());
     return true;
+}
+
+ActionGenerator::ConstPtr SamplePlayer::createActionGenerator() const
+{
+    // The shot ends a chain of two or more actions; a first action comes from the course
+    // adapters, which later generators join.
+    std::shared_ptr<CompositeActionGenerator> generator
+        = std::make_shared<CompositeActionGenerator>();
+    generator->addGenerator(
+        new ActGen_RangeActionChainLengthFilter(new ActGen_Shoot(), 2, 0xFFFFFFFFu));
+    return generator;
 }
 
 void SamplePlayer::communicationImpl()

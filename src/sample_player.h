@@ -5,6 +5,7 @@
 // start-up (strategy, kick table), its reaction to the server parameters and the decision of
 // each cycle.
 
+#include <src/chain_action/action_generator.h>
 #include <src/communication.h>
 
 #include <vorn/player/player_agent.h>
@@ -45,6 +46,9 @@ protected:
     bool doShoot();
     bool doForceKick();
     bool doHeardPassReceive();
+
+    /// The generator set the planner searches with this cycle.
+    virtual ActionGenerator::ConstPtr createActionGenerator() const;
 
 private:
     /// Ends the client loop and records the failure.

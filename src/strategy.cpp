@@ -1,6 +1,16 @@
 #include <src/strategy.h>
 
+#include <src/role_center_back.h>
+#include <src/role_center_forward.h>
+#include <src/role_defensive_half.h>
 #include <src/role_goalie.h>
+#include <src/role_keepaway_keeper.h>
+#include <src/role_keepaway_taker.h>
+#include <src/role_offensive_half.h>
+#include <src/role_sample.h>
+#include <src/role_side_back.h>
+#include <src/role_side_forward.h>
+#include <src/role_side_half.h>
 #include <src/role_stand_in.h>
 
 #include <vorn/common/logger.h>
@@ -101,14 +111,18 @@ Strategy::Strategy()
     M_position_types.fill(Center);
     M_positions.fill(Vector2D(0.0, 0.0));
 
-    // Every role kind a formation may name; until the role kinds exist, each of them is the
-    // stand-in role.
-    for (const char* name : { "Sample", "Goalie", "CenterBack", "SideBack", "DefensiveHalf",
-                              "OffensiveHalf", "SideHalf", "SideForward", "CenterForward",
-                              "KeepawayKeeper", "KeepawayTaker" }) {
-        M_role_factory[name] = &RoleStandIn::create;
-    }
+    // Every role kind a formation may name.
     M_role_factory[RoleGoalie::name()] = &RoleGoalie::create;
+    M_role_factory[RoleSample::name()] = &RoleSample::create;
+    M_role_factory[RoleCenterBack::name()] = &RoleCenterBack::create;
+    M_role_factory[RoleSideBack::name()] = &RoleSideBack::create;
+    M_role_factory[RoleDefensiveHalf::name()] = &RoleDefensiveHalf::create;
+    M_role_factory[RoleOffensiveHalf::name()] = &RoleOffensiveHalf::create;
+    M_role_factory[RoleSideHalf::name()] = &RoleSideHalf::create;
+    M_role_factory[RoleSideForward::name()] = &RoleSideForward::create;
+    M_role_factory[RoleCenterForward::name()] = &RoleCenterForward::create;
+    M_role_factory[RoleKeepawayKeeper::name()] = &RoleKeepawayKeeper::create;
+    M_role_factory[RoleKeepawayTaker::name()] = &RoleKeepawayTaker::create;
 
     M_formation_factory[vorn::FormationStatic::name()] = &vorn::FormationStatic::create;
     M_formation_factory[vorn::FormationDT::name()] = &vorn::FormationDT::create;

@@ -1,0 +1,45 @@
+#include <src/role_side_back.h>
+
+#include <src/bhv_basic_move.h>
+#include <src/bhv_basic_offensive_kick.h>
+
+#include <vorn/player/player_agent.h>
+#include <vorn/player/world_model.h>
+#include <vorn/util/factory.h>
+
+const std::string RoleSideBack::NAME("SideBack");
+
+namespace {
+const rcss::RegHolder s_role_reg
+    = SoccerRole::creators().autoReg(&RoleSideBack::create, RoleSideBack::NAME);
+}
+
+SoccerRole::Ptr RoleSideBack::create()
+{
+    return std::make_shared<RoleSideBack>();
+}
+
+bool RoleSideBack::execute(vorn::PlayerAgent* agent)
+{
+    if (is_ball_ours(agent->world())) {
+        doKick(agent);
+    } else {
+        doMove(agent);
+    }
+    return true;
+}
+
+void RoleSideBack::doKick(vorn::PlayerAgent* agent)
+{
+    if (do_chain_action(agent, "RoleSideBack")) {
+        return;
+    }
+    Bhv_BasicOffensiveKick().execute(agent);
+}
+
+void RoleSideBack::doMove(vorn::PlayerAgent* agent)
+{
+    // The backs' own moves by ball area (near our goal, blocking crosses and dribbles) are not
+    // built yet: the basic move serves every area meanwhile.
+    Bhv_BasicMove().execute(agent);
+}
