@@ -34,12 +34,13 @@ protected:
         setBall(pos + Vector2D::from_polar(0.5, body));
     }
 
-    void opponent(const Vector2D& pos, const double body = 180.0)
+    void opponent(const Vector2D& pos, const double body = 180.0, const int pos_count = 0)
     {
         PlayerState p;
         p.unum = 4;
         p.pos = pos;
         p.body = body;
+        p.pos_count = pos_count;
         addOpponent(p);
     }
 
@@ -116,17 +117,19 @@ TEST_F(DribbleGeneratorsTest, ShortDribblesAnOpponentRefuses)
     struct Case {
         const char* what;
         Vector2D opponent;
+        int pos_count;
         int straight;  //!< dribbles straight ahead that survive
     } const cases[] = {
-        { "opponent 3 m ahead", Vector2D(3.0, 0.0), 0 },
-        { "opponent on the longest trap point", Vector2D(3.9, 0.0), 0 },
-        { "opponent 5 m behind", Vector2D(-5.0, 0.0), 3 },
-        { "opponent 25 m ahead", Vector2D(25.0, 0.0), 3 },
+        { "opponent 3 m ahead", Vector2D(3.0, 0.0), 0, 0 },
+        { "opponent on the longest trap point", Vector2D(3.9, 0.0), 0, 0 },
+        // More than 4 m behind the ball: never counted, however old its position.
+        { "opponent 4.1 m behind the ball, seen 4 cycles ago", Vector2D(-3.6, 0.0), 4, 3 },
+        { "opponent 25 m ahead", Vector2D(25.0, 0.0), 0, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kickerScene();
-        opponent(c.opponent);
+        opponent(c.opponent, 180.0, c.pos_count);
         update();
         EXPECT_EQ(countToward(dribbles(), Vector2D(0.0, 0.0), 0.0, 1.0), c.straight);
     }

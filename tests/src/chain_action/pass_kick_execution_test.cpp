@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr double CMD_EPS = 1e-3;
+
 using vorn::Vector2D;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
@@ -165,6 +167,31 @@ TEST_F(PassKickExecutionTest, TurnsSoThatANeckTurnShowsTheReceiver)
     EXPECT_LE(receiver_rel, 90.0 + 30.0 - 10.0);
 }
 
+TEST_F(PassKickExecutionTest, KeepsARollingBallWhileTurningToTheReceiver)
+{
+    // The ball rolls out of reach: a small kick keeps it at the feet, and next cycle's
+    // intention turns to the receiver.
+    setSelf(SelfState());
+    setBall(Vector2D(0.5, 0.0), Vector2D(0.6, 0.0));
+    PlayerState mate;
+    mate.unum = 9;
+    mate.pos = Vector2D(-15.0, 0.0);
+    mate.pos_count = 4;
+    addTeammate(mate);
+    setPlayMode("free_kick_l");
+    update();
+    const ActionChainGraph& graph = graphOf(passTo(9, mate.pos, 2), 9);
+    EXPECT_TRUE(Bhv_PassKickFindReceiver(graph).execute(&agent()));
+    ASSERT_NE(kick(), nullptr) << bodyText();
+    const Vector2D vel = Bhv_PassKickFindReceiver::getKeepBallVel(world());
+    ASSERT_TRUE(vel.isValid());
+    EXPECT_NEAR(kick()->kickPower(), (vel - Vector2D(0.6, 0.0)).r() / world().self().kickRate(),
+                CMD_EPS);
+    auto* turn_intention = dynamic_cast<IntentionPassKickFindReceiver*>(intention());
+    EXPECT_NE(turn_intention, nullptr);
+    EXPECT_FALSE(passSaid());
+}
+
 TEST_F(PassKickExecutionTest, RefusesWhatIsNotItsPass)
 {
     // The ball out of reach.
@@ -224,6 +251,26 @@ TEST_F(PassKickExecutionTest, TurnIntentionActsInOneCycleAtMost)
     update();
     IntentionPassKickFindReceiver seen(9, Vector2D(-15.0, 5.0));
     EXPECT_TRUE(seen.finished(&agent()));
+}
+
+TEST_F(PassKickExecutionTest, ReceiverNeckLooksAtTheReceiverOrScans)
+{
+    // The receiver square to the left: the neck turns there.
+    scene(Vector2D(0.0, 15.0), 3);
+    update();
+    Neck_TurnToReceiver to_nine(graphOf(passTo(9, Vector2D(0.0, 15.0), 1), 9));
+    EXPECT_TRUE(to_nine.execute(&agent()));
+    ASSERT_NE(turnNeck(), nullptr);
+    EXPECT_NEAR(turnNeck()->moment(), 90.0, CMD_EPS);
+
+    // A target number nobody holds: the scan instead of a lookup of nobody.
+    scene(Vector2D(0.0, 15.0), 3);
+    update();
+    Neck_TurnToReceiver to_nobody(graphOf(passTo(11, Vector2D(0.0, 15.0), 1), 7));
+    EXPECT_TRUE(to_nobody.execute(&agent()));
+    EXPECT_NE(turnNeck(), nullptr);
+    std::unique_ptr<vorn::NeckAction> copy(to_nobody.clone());
+    EXPECT_NE(dynamic_cast<Neck_TurnToReceiver*>(copy.get()), nullptr);
 }
 
 TEST(IntentionPassKickFindReceiverFacePoint, MovesFromTheMiddleTowardsTheReceiver)

@@ -6,6 +6,7 @@
 #include <src/chain_action/strict_check_pass_generator.h>
 
 #include "support/action_test_fixture.h"
+#include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,18 @@ TEST_F(StrictCheckPassGeneratorTest, BuiltOncePerGameTimeAndSortedTowardsTheirGo
     addOpponent(player(4, Vector2D(6.0, 3.0)));
     update();
     EXPECT_NE(passes().size(), first.size());
+}
+
+TEST_F(StrictCheckPassGeneratorTest, NoPassesWhileTheClockStands)
+{
+    kickerScene();
+    addTeammate(player(9, Vector2D(12.0, 6.0)));
+    update();
+    ASSERT_FALSE(passes().empty());
+    // The same cycle with the clock stopped is another game time: built anew, and empty.
+    vorn::WorldModelTestAccess::setTime(const_cast<vorn::WorldModel&>(world()),
+                                        vorn::GameTime(now().cycle(), 1));
+    EXPECT_TRUE(passes().empty());
 }
 
 TEST_F(StrictCheckPassGeneratorTest, PenaltyShootOutAndGoalKickArea)
