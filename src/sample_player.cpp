@@ -5,11 +5,17 @@
 #include <src/bhv_set_play.h>
 #include <src/bhv_stand_in.h>
 #include <src/chain_action/action_chain_holder.h>
+#include <src/chain_action/actgen_cross.h>
+#include <src/chain_action/actgen_max_action_chain_length_filter.h>
 #include <src/chain_action/actgen_range_action_chain_length_filter.h>
+#include <src/chain_action/actgen_self_pass.h>
+#include <src/chain_action/actgen_short_dribble.h>
+#include <src/chain_action/actgen_strict_check_pass.h>
 #include <src/chain_action/actgen_shoot.h>
 #include <src/chain_action/composite_action_generator.h>
 #include <src/chain_action/field_analyzer.h>
 #include <src/sample_field_evaluator.h>
+#include <src/chain_action/bhv_strict_check_shoot.h>
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
 #include <src/soccer_role.h>
@@ -259,7 +265,11 @@ bool SamplePlayer::doShoot()
         || !wm.self().isKickable()) {
         return false;
     }
-    // The shot comes with the planner's shoot behaviour; without it no shot is tried.
+    if (Bhv_StrictCheckShoot().execute(this)) {
+        dlog.addText(Logger::TEAM, "SamplePlayer::doShoot: shoot");
+        setIntention(nullptr);
+        return true;
+    }
     return false;
 }
 
@@ -319,12 +329,16 @@ bool SamplePlayer::doHeardPassReceive()
 
 ActionGenerator::ConstPtr SamplePlayer::createActionGenerator() const
 {
-    // The shot ends a chain of two or more actions; a first action comes from the course
-    // adapters, which later generators join.
+    // Shots only as the second or a later action; passes, crosses, dribbles and self passes
+    // only as the first.
     std::shared_ptr<CompositeActionGenerator> generator
         = std::make_shared<CompositeActionGenerator>();
     generator->addGenerator(
         new ActGen_RangeActionChainLengthFilter(new ActGen_Shoot(), 2, 0xFFFFFFFFu));
+    generator->addGenerator(new ActGen_MaxActionChainLengthFilter(new ActGen_StrictCheckPass(), 1));
+    generator->addGenerator(new ActGen_MaxActionChainLengthFilter(new ActGen_Cross(), 1));
+    generator->addGenerator(new ActGen_MaxActionChainLengthFilter(new ActGen_ShortDribble(), 1));
+    generator->addGenerator(new ActGen_MaxActionChainLengthFilter(new ActGen_SelfPass(), 1));
     return generator;
 }
 

@@ -1,9 +1,8 @@
 #include <src/soccer_role.h>
 
-#include <src/bhv_stand_in.h>
+#include <src/chain_action/bhv_chain_action.h>
 
 #include <vorn/common/logger.h>
-#include <vorn/common/server_param.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 
@@ -41,9 +40,7 @@ bool SoccerRole::is_ball_ours(const vorn::WorldModel& world)
 
 bool SoccerRole::do_chain_action(vorn::PlayerAgent* agent, const char* role)
 {
-    // The chain executor is not merged yet: until then the ball goes towards their goal.
-    const bool acted = stand_in::kick_to(
-        agent, vorn::Vector2D(vorn::ServerParam::i().pitchHalfLength(), 0.0));
+    const bool acted = Bhv_ChainAction().execute(agent);
     if (acted) {
         vorn::dlog.addText(vorn::Logger::TEAM, "%s (execute) do chain action", role);
         agent->debugClient().addMessage("ChainAction");
