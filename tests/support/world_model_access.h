@@ -127,6 +127,9 @@ public:
 
     static void setTime(WorldModel& wm, const GameTime& time) { wm.M_time = time; }
 
+    /// Sets the time of the last see (a see of the current cycle when equal to time()).
+    static void setSeeTime(WorldModel& wm, const GameTime& time) { wm.M_see_time = time; }
+
     // The members and single steps the update tests drive.
 
     static SelfObject& self(WorldModel& wm) { return wm.M_self; }

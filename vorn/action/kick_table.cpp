@@ -183,9 +183,12 @@ KickTable::Sequence make_sequence(const int flag, std::vector<Vector2D> position
 KickTable::KickTable()
     : M_player_size(0.0),
       M_kickable_margin(0.0),
-      M_ball_size(0.0)
+      M_ball_size(0.0),
+      M_state_time(-1, 0)
 {
     M_state_list.reserve(NUM_STATE);
+    M_state_cache[0].reserve(NUM_STATE);
+    M_state_cache[1].reserve(NUM_STATE);
 }
 
 KickTable& KickTable::instance()

@@ -4,13 +4,14 @@
 // The multi-kick planner: a grid of 35 ball positions around the body and 72 direction tables
 // of two-kick paths between them, built for the default player type of the current server
 // parameters or loaded from a "kick-table" file; the largest ball velocity one kick can give;
-// and the search and scoring of one-, two- and three-kick sequences over the grid placed
-// around the kicker.
+// the grid placed around the kicker once per game time with the opponents' interference and
+// the pitch flags; and the search and scoring of one-, two- and three-kick sequences over it.
 //
-// Reads: vorn::ServerParam (ball size, power, speed, decay and noise values) and the player
-// types. The search takes the kicker, the ball and the placed grid with its interference bits
-// as plain values; placing the grid from the world model is the caller's part.
+// Reads: vorn::ServerParam (ball size, power, speed, decay and noise values), the player
+// types and, in simulate(), the world model (the kicker, the ball and the opponents). search()
+// takes the kicker, the ball and the placed grid as plain values.
 
+#include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 
@@ -22,6 +23,7 @@
 namespace vorn {
 
 class PlayerType;
+class WorldModel;
 
 class KickTable {
 public:
@@ -148,6 +150,10 @@ private:
     std::vector<State> M_state_list;            //!< the grid, in index order
     std::array<Table, DEST_DIR_DIVS> M_tables;  //!< table i: direction -180 + 5 i off the body
 
+    State M_current_state;     //!< the ball now: global position, the kicker's kick rate, flags
+    StateCache M_state_cache;  //!< the grid placed around the kicker one and two cycles ahead
+    GameTime M_state_time;     //!< game time of the placed grid; (-1, 0) before the first
+
     std::vector<Sequence> M_candidates;  //!< the candidate sequences of the last search
 
 public:
@@ -199,6 +205,22 @@ public:
     /// Writes the same text to a stream.
     void write(std::ostream& os) const;
 
+    /// Searches the kick sequences of the kicker in world towards target_point: places the
+    /// grid around the kicker with the opponents' interference and the pitch flags (once per
+    /// game time), marks the self-collision and release interference for this target and
+    /// speed, then runs search(). The result is that of search(); an empty grid prints an
+    /// error line and gives false.
+    bool simulate(const WorldModel& world, const Vector2D& target_point,
+                  const double& first_speed, const double& allowable_speed, const int max_step,
+                  Sequence& sequence);
+
+    /// Returns the ball's state of the last simulate(): its position, the kicker's kick rate
+    /// and the flags of the ball now and of a release from it.
+    const State& currentState() const { return M_current_state; }
+
+    /// Returns the grid placed around the kicker by the last simulate().
+    const StateCache& stateCache() const { return M_state_cache; }
+
     /// Lists the one-, two- and three-kick sequences (up to max_step kicks) that send the ball
     /// from the kicker towards target_point with first_speed (limited to [0, ball_speed_max]),
     /// scores them and copies the best into sequence (the earliest on equal scores). current
@@ -222,6 +244,25 @@ public:
     const std::array<Table, DEST_DIR_DIVS>& tables() const { return M_tables; }
 
 private:
+    /// Places the grid around the kicker unless it was placed at the world's game time.
+    void updateState(const WorldModel& world);
+    /// Places the ball's state and the grid one and two cycles ahead, with their flags.
+    void createStateCache(const WorldModel& world);
+    /// Marks the states whose released ball would hit the kicker.
+    void checkCollisionAfterRelease(const WorldModel& world, const Vector2D& target_point,
+                                    const double& first_speed);
+    /// Marks the states whose released ball an opponent reaches or may reach.
+    void checkInterfereAfterRelease(const WorldModel& world, const Vector2D& target_point,
+                                    const double& first_speed);
+
+    /// Sets the opponents' interference bits of a ball at state.
+    static void checkInterfereAt(const WorldModel& world, State& state);
+    /// Adds the release bits of a ball released at state towards target_point, met by the
+    /// opponents after cycle cycles of drift.
+    static void checkInterfereAfterRelease(const WorldModel& world, const Vector2D& target_point,
+                                           const double& first_speed, const int cycle,
+                                           State& state);
+
     /// Fills the grid for the type.
     void createStateList(const PlayerType& player_type);
 

@@ -55,6 +55,8 @@ private:
     //! run at the end of each decision
     std::vector<std::shared_ptr<PeriodicCallback>> M_post_action_callbacks;
 
+    friend class PlayerAgentTestAccess;  // action tests read the registered actions
+
 public:
     /// Builds the private state, the options with their defaults, both world models, the
     /// effector bound to this agent and empty callback lists; the fullstate world model
