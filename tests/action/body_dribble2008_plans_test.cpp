@@ -618,8 +618,8 @@ TEST_F(DribblePlansTest, DodgeAlongTheTouchLineKeepsAFiniteSubTarget)
 {
     // Avoiding straight along a touch line at y = 33.3 leaves the sub-target 0.3 beyond the
     // 33.0 limit with no y component to shorten it by; nearly straight along it the
-    // shortening would turn the sub-target back by hundreds of metres. Both plan a dribble
-    // to a point on the pitch.
+    // shortening would throw the sub-target back by hundreds of metres. Both plan a dribble
+    // to a point on the pitch (the second holds the ball where it is).
     for (const double target_y : { 33.3, 33.3 + 20.0 * std::tan(0.01 * M_PI / 180.0) }) {
         SCOPED_TRACE(target_y);
         const Vector2D self(0.0, 33.3);
@@ -628,6 +628,10 @@ TEST_F(DribblePlansTest, DodgeAlongTheTouchLineKeepsAFiniteSubTarget)
         Body_Dribble2008 drib(Vector2D(20.0, target_y), 1.0, 100.0, 3, true);
         EXPECT_TRUE(drib.doDodge(&agent(), Vector2D(20.0, target_y)));
         ASSERT_NE(nullptr, bodyCommand());
+        // Never a turn round towards a sub-target thrown back behind the player.
+        if (turn()) {
+            EXPECT_LT(std::fabs(turnAngle()), 90.0) << bodyText();
+        }
         if (kick()) {
             EXPECT_TRUE(std::isfinite(kick()->kickPower()));
             EXPECT_TRUE(std::isfinite(kick()->kickDir()));
