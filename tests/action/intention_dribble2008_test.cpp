@@ -252,6 +252,8 @@ TEST_F(IntentionDribble2008Test, NeckAndViewFollowThePlayModePlaceAndQueue)
     };
     const std::vector<Case> cases = {
         { "play on mid pitch", "play_on", Vector2D(0.0, 0.0), true, 3, "scan", "normal" },
+        { "play on, one step left after this", "play_on", Vector2D(0.0, 0.0), true, 2, "scan",
+          "synch" },
         { "play on, last step", "play_on", Vector2D(0.0, 0.0), true, 1, "scan", "synch" },
         { "before the goal", "play_on", Vector2D(40.0, 5.0), true, 3, "goalie or scan",
           "normal" },

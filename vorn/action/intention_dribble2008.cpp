@@ -105,7 +105,8 @@ bool IntentionDribble2008::execute(PlayerAgent* agent)
         agent->setNeckAction(new Neck_ScanField());
     }
 
-    if (wm.gameMode().type() == GameMode::PlayOn && M_turn_step + M_dash_step > 0) {
+    // More than one step left after this one: keep the normal width.
+    if (wm.gameMode().type() == GameMode::PlayOn && M_turn_step + M_dash_step > 1) {
         agent->setViewAction(new View_Normal());
     } else {
         agent->setViewAction(new View_Synch());
