@@ -1,3 +1,5 @@
+#include <src/chain_action/neck_turn_to_receiver.h>
+#include <vorn/player/neck_action.h>
 #include <src/soccer_role.h>
 
 #include <src/role_center_back.h>
@@ -63,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(SoccerRoleTest, KicksUnlessANearerTeammateCanKick)
+TEST_F(SoccerRoleTest, TakesTheKickStepUnlessANearerTeammateCanKick)
 {
     struct Case {
         const char* name;
@@ -76,7 +78,10 @@ TEST_F(SoccerRoleTest, KicksUnlessANearerTeammateCanKick)
         placeScene(c.mate_dist);
         ASSERT_TRUE(world().self().isKickable()) << c.name;
         EXPECT_TRUE(SoccerRole::create("CenterBack")->execute(&agent())) << c.name;
-        EXPECT_EQ(c.kicks, kick() != nullptr) << c.name;
+        // The kick step hands the ball to the planner's chain, whose executor looks for the
+        // receiver; the move step keeps the basic move's neck.
+        EXPECT_EQ(c.kicks, dynamic_cast<Neck_TurnToReceiver*>(neckAction()) != nullptr)
+            << c.name;
     }
 }
 
