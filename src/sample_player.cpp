@@ -1,5 +1,6 @@
 #include <src/sample_player.h>
 
+#include <src/bhv_penalty_kick.h>
 #include <src/bhv_set_play.h>
 #include <src/bhv_stand_in.h>
 #include <src/keepaway_communication.h>
@@ -176,8 +177,7 @@ void SamplePlayer::actionImpl()
         role->execute(this);
     } else if (wm.gameMode().isPenaltyKickMode()) {
         dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: penalty kick");
-        // The penalty shoot-out behaviour is not built yet: the player keeps its place.
-        stand_in::walk_home(this);
+        Bhv_PenaltyKick().execute(this);
     } else {
         Bhv_SetPlay().execute(this);
     }

@@ -1,5 +1,6 @@
 #include <src/strategy.h>
 
+#include <src/role_goalie.h>
 #include <src/role_stand_in.h>
 
 #include <vorn/common/logger.h>
@@ -107,6 +108,7 @@ Strategy::Strategy()
                               "KeepawayKeeper", "KeepawayTaker" }) {
         M_role_factory[name] = &RoleStandIn::create;
     }
+    M_role_factory[RoleGoalie::name()] = &RoleGoalie::create;
 
     M_formation_factory[vorn::FormationStatic::name()] = &vorn::FormationStatic::create;
     M_formation_factory[vorn::FormationDT::name()] = &vorn::FormationDT::create;
