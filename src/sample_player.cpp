@@ -3,6 +3,7 @@
 #include <src/bhv_penalty_kick.h>
 #include <src/bhv_set_play.h>
 #include <src/bhv_stand_in.h>
+#include <src/chain_action/bhv_strict_check_shoot.h>
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
 #include <src/soccer_role.h>
@@ -247,7 +248,11 @@ bool SamplePlayer::doShoot()
         || !wm.self().isKickable()) {
         return false;
     }
-    // The shot comes with the planner's shoot behaviour; without it no shot is tried.
+    if (Bhv_StrictCheckShoot().execute(this)) {
+        dlog.addText(Logger::TEAM, "SamplePlayer::doShoot: shoot");
+        setIntention(nullptr);
+        return true;
+    }
     return false;
 }
 

@@ -1,0 +1,25 @@
+#ifndef VORN_SRC_CHAIN_ACTION_ACTGEN_CROSS_H
+#define VORN_SRC_CHAIN_ACTION_ACTGEN_CROSS_H
+
+// The first-action candidates of this cycle's crosses, in any play mode.
+
+#include <src/chain_action/actgen_course_adapter.h>
+
+class ActGen_Cross : public ActGen_CourseAdapter {
+public:
+    ActGen_Cross()
+        : ActGen_CourseAdapter(KNOWN_RECEIVER, ANY_MODE)
+    {
+    }
+
+protected:
+    const std::vector<CooperativeAction::Ptr>& courses(
+        const vorn::WorldModel& wm) const override;
+
+    unsigned long spendTime(const CooperativeAction& action) const override
+    {
+        return cross_spend_time(action);
+    }
+};
+
+#endif
