@@ -1,10 +1,11 @@
 #include <src/bhv_set_play.h>
 
+#include <src/bhv_goalie_free_kick.h>
 #include <src/bhv_set_play_free_kick.h>
 #include <src/bhv_set_play_goal_kick.h>
+#include <src/bhv_set_play_indirect_free_kick.h>
 #include <src/bhv_set_play_kick_in.h>
 #include <src/bhv_set_play_kick_off.h>
-#include <src/bhv_stand_in.h>
 #include <src/bhv_their_goal_kick_move.h>
 #include <src/strategy.h>
 
@@ -87,9 +88,12 @@ bool Bhv_SetPlay::execute(vorn::PlayerAgent* agent)
     const bool ours = (wm.gameMode().side() == wm.ourSide());
 
     if (wm.self().goalie()) {
-        // The goalie's free kick and the indirect free kick are not built yet: the stand-in
-        // lets the nearest player of ours kick our set play.
-        return stand_in::set_play(agent);
+        if (mode == GameMode::BackPass_ || mode == GameMode::IndFreeKick_) {
+            Bhv_SetPlayIndirectFreeKick().execute(agent);
+        } else {
+            Bhv_GoalieFreeKick().execute(agent);
+        }
+        return true;
     }
 
     switch (mode) {
@@ -113,12 +117,11 @@ bool Bhv_SetPlay::execute(vorn::PlayerAgent* agent)
         return Bhv_TheirGoalKickMove().execute(agent);
     case GameMode::BackPass_:
     case GameMode::IndFreeKick_:
-        // indirect free kick: stand-in until its behaviour is built
-        return stand_in::set_play(agent);
+        return Bhv_SetPlayIndirectFreeKick().execute(agent);
     case GameMode::FoulCharge_:
     case GameMode::FoulPush_:
         if (near_penalty_area(wm.ball().pos())) {
-            return stand_in::set_play(agent);
+            return Bhv_SetPlayIndirectFreeKick().execute(agent);
         }
         break;
     default:

@@ -1,5 +1,6 @@
 #include <src/bhv_set_play_free_kick.h>
 
+#include <src/chain_action/bhv_chain_action.h>
 #include <src/bhv_go_to_static_ball.h>
 #include <src/bhv_set_play.h>
 #include <src/intention_wait_after_set_play_kick.h>
@@ -43,6 +44,11 @@ void Bhv_SetPlayFreeKick::doKick(vorn::PlayerAgent* agent)
         return;
     }
     if (doKickWait(agent)) {
+        return;
+    }
+    if (Bhv_ChainAction().execute(agent)) {
+        agent->debugClient().addMessage("FreeKick:Chain");
+        agent->setIntention(new IntentionWaitAfterSetPlayKick());
         return;
     }
 

@@ -1,5 +1,6 @@
 #include <src/bhv_set_play_goal_kick.h>
 
+#include <src/chain_action/bhv_chain_action.h>
 #include <src/bhv_go_to_static_ball.h>
 #include <src/bhv_set_play.h>
 #include <src/intention_wait_after_set_play_kick.h>
@@ -145,9 +146,13 @@ bool Bhv_SetPlayGoalKick::doKickWait(vorn::PlayerAgent* agent)
     return true;
 }
 
-bool Bhv_SetPlayGoalKick::doPass(vorn::PlayerAgent* /*agent*/)
+bool Bhv_SetPlayGoalKick::doPass(vorn::PlayerAgent* agent)
 {
-    // The planner's chain is carried out here once its executor exists.
+    if (Bhv_ChainAction().execute(agent)) {
+        agent->debugClient().addMessage("GoalKick:Chain");
+        agent->setIntention(new IntentionWaitAfterSetPlayKick());
+        return true;
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include <src/bhv_set_play_kick_in.h>
 
+#include <src/chain_action/bhv_chain_action.h>
 #include <src/bhv_go_to_static_ball.h>
 #include <src/bhv_set_play.h>
 #include <src/intention_wait_after_set_play_kick.h>
@@ -76,6 +77,11 @@ void Bhv_SetPlayKickIn::doKick(vorn::PlayerAgent* agent)
         return;
     }
     if (doKickWait(agent)) {
+        return;
+    }
+    if (Bhv_ChainAction().execute(agent)) {
+        agent->debugClient().addMessage("KickIn:Chain");
+        agent->setIntention(new IntentionWaitAfterSetPlayKick());
         return;
     }
 

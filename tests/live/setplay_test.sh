@@ -14,7 +14,9 @@ clients=$(printf 'live_client left env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vo
     "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir")
 
 drop=200
-# two halves of 400 cycles: long enough for several set plays, each with room to run out
+# two halves of 400 cycles; the ball seldom leaves the pitch in so short a game, so the
+# kick-offs may be the only set plays (a trainer cannot give more: coach mode stops the
+# referee, and with it the return to play_on)
 live_game game 280 "$clients" \
     server::synch_mode=true server::half_time=40 server::nr_normal_halfs=2 \
     server::connect_wait=300 server::kick_off_wait=10 server::drop_ball_time=$drop
@@ -46,7 +48,7 @@ awk -v drop="$drop" '
             if (end < 0) continue
             if (end - cyc[i] >= drop) { print "  ^ not taken before the drop-ball time"; bad = 1 }
         }
-        if (plays < 3) { print "only " plays " set plays in the game"; bad = 1 }
+        if (plays < 2) { print "only " plays " set plays in the game"; bad = 1 }
         exit bad
     }' "$dir/modes.txt" "$dir/game.rcl" | tee "$dir/setplays.txt" \
     || live_fail "a set play was not taken in time ($dir/setplays.txt)"
