@@ -3,7 +3,6 @@
 #include <src/bhv_custom_before_kick_off.h>
 #include <src/bhv_penalty_kick.h>
 #include <src/bhv_set_play.h>
-#include <src/bhv_stand_in.h>
 #include <src/chain_action/action_chain_holder.h>
 #include <src/chain_action/actgen_cross.h>
 #include <src/chain_action/actgen_max_action_chain_length_filter.h>

@@ -11,7 +11,6 @@
 #include <src/role_side_back.h>
 #include <src/role_side_forward.h>
 #include <src/role_side_half.h>
-#include <src/role_stand_in.h>
 
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>

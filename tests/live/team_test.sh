@@ -51,8 +51,11 @@ echo "before the kick-off: every player moved to its place"
 # by cycle, against the distance it would have kept by standing where it was at the first
 # play-on cycle. A player that follows its home keeps a small distance; when the ball moves
 # far, the team keeps clearly less than standing still would give. (The players walk at the
-# normal dash power, so they lag behind homes that move with a long kick.)
+# normal dash power, so they lag behind homes that move with a long kick.) Cycles in which
+# the player is within 10 m of the ball are left out: there it plays the ball (intercepts,
+# dribbles, tackles) instead of keeping its place.
 far=0
+near_ball=0
 total=0
 total_still=0
 for unum in 1 2 3 4 5 6 7 8 9 10 11; do
@@ -64,8 +67,11 @@ for unum in 1 2 3 4 5 6 7 8 9 10 11; do
         file == 2 && /^\(show / {
             c = $2
             if (mode != "play_on" || !(c in hx)) next
+            if (!match($0, "\\(\\(b\\) [^)]*")) next
+            split(substr($0, RSTART, RLENGTH), b, " ")
             if (match($0, "\\(\\(l " n "\\) [^(]*")) {
                 split(substr($0, RSTART, RLENGTH), f, " ")
+                if ((f[5] - b[2])^2 + (f[6] - b[3])^2 < 100.0) next
                 if (count == 0) { sx = f[5]; sy = f[6] }
                 sum += sqrt((f[5] - hx[c])^2 + (f[6] - hy[c])^2)
                 still += sqrt((sx - hx[c])^2 + (sy - hy[c])^2)
@@ -74,11 +80,16 @@ for unum in 1 2 3 4 5 6 7 8 9 10 11; do
               else printf "%.2f %.2f\n", sum / count, still / count }' \
         "$dir/vornL-$unum.log" "$dir/game.rcg")
     echo "vornL $unum: mean distance to its home in play-on $mean (standing still: $still)"
-    [ "$mean" != none ] || live_fail "vornL $unum: too few play-on cycles to compare"
+    # A player that stayed near the ball nearly all the game has nothing to compare.
+    if [ "$mean" = none ]; then
+        near_ball=$((near_ball + 1))
+        continue
+    fi
     awk -v m="$mean" 'BEGIN { exit !(m < 10.0) }' || far=$((far + 1))
     total=$(awk -v a="$total" -v b="$mean" 'BEGIN { print a + b }')
     total_still=$(awk -v a="$total_still" -v b="$still" 'BEGIN { print a + b }')
 done
+[ "$near_ball" -le 2 ] || live_fail "$near_ball players of vornL were never away from the ball"
 [ "$far" -le 2 ] || live_fail "$far players of vornL kept more than 10 m from their homes"
 awk -v t="$total" -v s="$total_still" 'BEGIN { exit !(t < 0.8 * s || t < 11 * 5.0) }' \
     || live_fail "vornL kept $total m in all from its homes, standing still would keep $total_still m"
