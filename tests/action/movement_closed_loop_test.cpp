@@ -15,6 +15,7 @@
 #include <vorn/player/player_command.h>
 
 #include "support/action_test_fixture.h"
+#include "support/server_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ using vorn::AngleDeg;
 using vorn::ServerParam;
 using vorn::Vector2D;
 
-struct Mover {
-    Vector2D pos;
-    Vector2D vel;
-    double body = 0.0;
-};
+using Mover = vorn_test::Body;
 
 class MovementClosedLoopTest : public vorn_test::ActionTestFixture {
 protected:
@@ -58,35 +55,8 @@ protected:
     /// Applies the registered body command as the server does and advances one cycle.
     void step()
     {
-        const ServerParam& SP = ServerParam::i();
-        Vector2D accel(0.0, 0.0);
-        if (const vorn::PlayerDashCommand* d = dash()) {
-            const double power = SP.normalizeDashPower(d->dashPower());
-            const double dir = SP.discretizeDashAngle(SP.normalizeDashAngle(d->dashDir()));
-            const double rate = type().dashRate(M_stamina.effort(), dir);
-            const double back = power < 0.0 ? 180.0 : 0.0;
-            accel = Vector2D::polar2vector(std::fabs(power) * rate,
-                                           AngleDeg(M_player.body + dir + back));
-            M_stamina.simulateDash(type(), power);
-        } else {
-            if (const vorn::PlayerTurnCommand* t = turn()) {
-                const double moment = SP.normalizeMoment(t->turnMoment());
-                M_player.body = AngleDeg(M_player.body
-                                         + type().effectiveTurn(moment, M_player.vel.r()))
-                                    .degree();
-            }
-            M_stamina.simulateWait(type());
-        }
-
-        M_player.vel += accel;
-        if (M_player.vel.r() > type().playerSpeedMax()) {
-            M_player.vel.setLength(type().playerSpeedMax());
-        }
-        M_player.pos += M_player.vel;
-        M_player.vel *= type().playerDecay();
-
-        M_ball.pos += M_ball.vel;
-        M_ball.vel *= SP.ballDecay();
+        vorn_test::apply_command(bodyCommand(), type(), M_stamina, M_player, M_ball);
+        vorn_test::advance(type(), M_player, M_ball);
     }
 
     bool kickable() const
