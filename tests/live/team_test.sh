@@ -15,9 +15,9 @@ clients=$(printf 'live_client left env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vo
     printf 'live_client right env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornR -c %q\n' \
     "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir")
 
-# 100 cycles of play after the kick-off.
+# 300 cycles of play after the kick-off.
 live_game synch 240 "$clients" \
-    server::synch_mode=true server::half_time=5 server::nr_normal_halfs=2 \
+    server::synch_mode=true server::half_time=15 server::nr_normal_halfs=2 \
     server::connect_wait=300 server::kick_off_wait=10
 # While the players connect one after the other, the server already ticks before the
 # kick-off (cycle 0, the clock standing), and a player may get a tick without a think of its
