@@ -511,19 +511,24 @@ TEST_F(PlayerAgentServerTest, UnknownRefereeWordLeavesTheWorldsPlayMode)
     EXPECT_TRUE(M_client.isServerAlive());
 }
 
-TEST_F(PlayerAgentServerTest, TimedMessageWithoutACycleIsIgnored)
+TEST_F(PlayerAgentServerTest, TimedMessageWithoutAValidCycleIsIgnored)
 {
     identify();
     const GameTime before = M_agent.world().time();
     const GameTime body_before = M_agent.bodySensor().time();
-    StreamCapture err(std::cerr);
-    ASSERT_TRUE(M_server.send("(sense_body x (view_mode high normal))"));
-    pump();
-    EXPECT_NE(err.text().find("NORVEL_base 1: time parse error in [(sense_body x"),
-              std::string::npos)
-        << err.text();
-    EXPECT_EQ(before, M_agent.world().time());
-    EXPECT_EQ(body_before, M_agent.bodySensor().time());
+    // No number, a negative one, and the largest one (whose successor overflowed the clock).
+    for (const char* cycle : { "x", "-5", "9223372036854775807" }) {
+        StreamCapture err(std::cerr);
+        const std::string msg = std::string("(sense_body ") + cycle + " (view_mode high normal))";
+        ASSERT_TRUE(M_server.send(msg));
+        pump();
+        EXPECT_NE(err.text().find(std::string("NORVEL_base 1: time parse error in [(sense_body ")
+                                  + cycle),
+                  std::string::npos)
+            << err.text();
+        EXPECT_EQ(before, M_agent.world().time()) << cycle;
+        EXPECT_EQ(body_before, M_agent.bodySensor().time()) << cycle;
+    }
 }
 
 TEST_F(PlayerAgentServerTest, SlowDownFactorBelowOneIsTakenAsOne)

@@ -144,7 +144,10 @@ PlayerAgent::Impl::analyzeCycle(const char* msg, const bool by_sense_body)
 {
     char id[16];
     long cycle = 0;
-    if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2) {
+    // A game lasts some thousand cycles; a time outside this range is a corrupt message, and
+    // the clock's arithmetic on it would overflow.
+    constexpr long MAX_CYCLE = 1000000000L;
+    if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2 || cycle < 0 || cycle > MAX_CYCLE) {
         prefix_no_time(std::cerr, agent_) << "time parse error in [" << msg << std::endl;
         dlog.addText(Logger::SENSOR, "player_agent (analyzeCycle) Cycle parse error [%.*s]",
                      1024, msg);
