@@ -53,7 +53,7 @@ Body_GoToPoint2010::execute(PlayerAgent* agent)
 
     checkGoalPost(agent);
 
-    if (doOmniDash(agent) || doTurn(agent) || doDash(agent)) {
+    if (doOmniDash(agent, drift) || doTurn(agent, drift) || doDash(agent, drift)) {
         return true;
     }
 
@@ -98,13 +98,13 @@ Body_GoToPoint2010::checkGoalPost(const PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
+Body_GoToPoint2010::doOmniDash(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
-    const Vector2D rel = M_target_point - self.inertiaPoint(M_cycle);
+    const Vector2D rel = M_target_point - my_drift;
     if (rel.r2() > std::pow(M_dist_thr + 1.0, 2)) {
         return false;
     }
@@ -204,13 +204,13 @@ Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doTurn(PlayerAgent* agent)
+Body_GoToPoint2010::doTurn(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
-    const Vector2D rel = M_target_point - self.inertiaPoint(M_cycle);
+    const Vector2D rel = M_target_point - my_drift;
     const double target_dist = rel.r();
     AngleDeg moment = rel.th() - self.body();
 
@@ -245,14 +245,14 @@ Body_GoToPoint2010::doTurn(PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doDash(PlayerAgent* agent)
+Body_GoToPoint2010::doDash(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
     const AngleDeg dash_dir = M_back_mode ? self.body() + 180.0 : self.body();
-    const double x = (M_target_point - self.inertiaPoint(M_cycle)).rotatedVector(-dash_dir).x;
+    const double x = (M_target_point - my_drift).rotatedVector(-dash_dir).x;
 
     const double decay = ptype.playerDecay();
     double first_speed = x * (1.0 - decay) / (1.0 - std::pow(decay, M_cycle));
