@@ -28,11 +28,7 @@ using vorn::Vector2D;
 using vorn_test::BallState;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
-
-Vector2D polar(const double r, const double dir)
-{
-    return Vector2D::polar2vector(r, AngleDeg(dir));
-}
+using vorn_test::polar;
 
 class NeckActionsTest : public vorn_test::NeckScene {
 protected:
@@ -45,18 +41,6 @@ protected:
         s.vel = vel;
         setSelf(s);
         dropHandedActions();
-    }
-
-    /// Runs the neck action handed to the agent and returns the moment it registers; fails
-    /// the test without one.
-    double handedNeckMoment()
-    {
-        if (!neckAction()) {
-            ADD_FAILURE() << "no neck action handed to the agent";
-            return 1000.0;
-        }
-        neckAction()->execute(&agent());
-        return neckMoment();
     }
 };
 

@@ -26,11 +26,7 @@ using vorn::Vector2D;
 using vorn_test::BallState;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
-
-Vector2D polar(const double r, const double dir)
-{
-    return Vector2D::polar2vector(r, AngleDeg(dir));
-}
+using vorn_test::polar;
 
 // Facing 0 with a normal view (90) and neck +-90. With the sector at 100 unseen, the field
 // scan looks at 58.75; looking at a ball 20 degrees to the left picks the right side of it,
@@ -61,6 +57,29 @@ protected:
     {
         update();
         setDirCounts(hot);
+    }
+
+    enum Target { NONE, MATE, SELF };
+
+    /// For MATE adds teammate 3 at 10 m in direction dir; then readies the scene and returns
+    /// the player to look at: none for NONE, the agent for SELF.
+    const vorn::AbstractPlayerObject* readyTarget(const Target target, const double dir,
+                                                  const int count, const int ghost_count)
+    {
+        const vorn::AbstractPlayerObject* player = nullptr;
+        if (target == MATE) {
+            PlayerState p;
+            p.unum = 3;
+            p.pos = polar(10.0, dir);
+            p.pos_count = count;
+            p.ghost_count = ghost_count;
+            player = &addTeammate(p);
+        }
+        ready();
+        if (target == SELF) {
+            player = &world().self();
+        }
+        return player;
     }
 
     double run(vorn::NeckAction&& action)
@@ -174,7 +193,6 @@ TEST_F(NeckLookOrScanTest, GoalieOrScanCloneHasThresholdTwo)
 
 TEST_F(NeckLookOrScanTest, PlayerOrScanLooksAtAnOldPlayerWithinReach)
 {
-    enum Target { NONE, MATE, SELF };
     struct Case {
         Target target;
         double dir;
@@ -196,19 +214,8 @@ TEST_F(NeckLookOrScanTest, PlayerOrScanLooksAtAnOldPlayerWithinReach)
     };
     for (const Case& c : cases) {
         scene();
-        const vorn::AbstractPlayerObject* target = nullptr;
-        if (c.target == MATE) {
-            PlayerState p;
-            p.unum = 3;
-            p.pos = polar(10.0, c.dir);
-            p.pos_count = c.count;
-            p.ghost_count = c.ghost_count;
-            target = &addTeammate(p);
-        }
-        ready();
-        if (c.target == SELF) {
-            target = &world().self();
-        }
+        const vorn::AbstractPlayerObject* target =
+            readyTarget(c.target, c.dir, c.count, c.ghost_count);
         EXPECT_EQ(c.expected, run(vorn::Neck_TurnToPlayerOrScan(target, c.thr)))
             << "target " << c.target << " at " << c.dir << " count " << c.count << " ghost "
             << c.ghost_count << " thr " << c.thr;
@@ -217,7 +224,6 @@ TEST_F(NeckLookOrScanTest, PlayerOrScanLooksAtAnOldPlayerWithinReach)
 
 TEST_F(NeckLookOrScanTest, BallAndPlayerLooksBetweenThemWhenBothFit)
 {
-    enum Target { NONE, MATE, SELF };
     struct Case {
         Target target;
         double player_dir;
@@ -241,19 +247,8 @@ TEST_F(NeckLookOrScanTest, BallAndPlayerLooksBetweenThemWhenBothFit)
     };
     for (const Case& c : cases) {
         scene(Vector2D(0.0, 0.0), 0.0, c.ball_dir);
-        const vorn::AbstractPlayerObject* target = nullptr;
-        if (c.target == MATE) {
-            PlayerState p;
-            p.unum = 3;
-            p.pos = polar(10.0, c.player_dir);
-            p.pos_count = c.count;
-            p.ghost_count = c.ghost_count;
-            target = &addTeammate(p);
-        }
-        ready();
-        if (c.target == SELF) {
-            target = &world().self();
-        }
+        const vorn::AbstractPlayerObject* target =
+            readyTarget(c.target, c.player_dir, c.count, c.ghost_count);
         EXPECT_EQ(c.expected, run(vorn::Neck_TurnToBallAndPlayer(target, c.thr)))
             << "target " << c.target << " at " << c.player_dir << " count " << c.count
             << " thr " << c.thr << " ball " << c.ball_dir;

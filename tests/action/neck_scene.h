@@ -8,6 +8,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/neck_action.h>
 #include <vorn/player/world_model.h>
 
 #include "support/action_test_fixture.h"
@@ -18,6 +19,12 @@
 #include <map>
 
 namespace vorn_test {
+
+/// The point at distance r in the global direction dir (degrees).
+inline vorn::Vector2D polar(const double r, const double dir)
+{
+    return vorn::Vector2D::polar2vector(r, vorn::AngleDeg(dir));
+}
 
 class NeckScene : public ActionTestFixture {
 protected:
@@ -71,6 +78,18 @@ protected:
             return 1000.0;
         }
         return turnNeck()->moment();
+    }
+
+    /// Runs the neck action handed to the agent and returns the moment it registers; fails
+    /// the test without one.
+    double handedNeckMoment()
+    {
+        if (!neckAction()) {
+            ADD_FAILURE() << "no neck action handed to the agent";
+            return 1000.0;
+        }
+        neckAction()->execute(&agent());
+        return neckMoment();
     }
 };
 

@@ -65,17 +65,6 @@ protected:
     {
         return changeView() ? changeView()->width().str() : std::string();
     }
-
-    /// Runs the neck action handed to the agent; returns its moment.
-    double handedNeckMoment()
-    {
-        if (!neckAction()) {
-            ADD_FAILURE() << "no neck action handed to the agent";
-            return 1000.0;
-        }
-        neckAction()->execute(&agent());
-        return neckMoment();
-    }
 };
 
 TEST_F(ViewSynchTest, SynchronisedSeesAskForTheWidthOfTheTiming)

@@ -2,9 +2,9 @@
 
 #include <vorn/action/bhv_scan_field.h>
 #include <vorn/action/body_turn_to_point.h>
-#include <vorn/action/internal/max_turn.h>
 #include <vorn/action/neck_turn_to_relative.h>
 #include <vorn/common/logger.h>
+#include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/player_agent.h>
 
@@ -25,7 +25,7 @@ bool Bhv_BodyNeckToPoint::execute(PlayerAgent* agent)
     }
 
     const AngleDeg rel_angle = (M_point - (self.pos() + self.vel())).th() - self.body();
-    const double max_turn = max_body_turn(self);
+    const double max_turn = self.playerType().effectiveTurn(SP.maxMoment(), self.vel().r());
 
     if (rel_angle.abs() < max_turn) {
         Body_TurnToPoint(M_point, 1).execute(agent);

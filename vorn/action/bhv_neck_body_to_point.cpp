@@ -1,8 +1,8 @@
 #include <vorn/action/bhv_neck_body_to_point.h>
 
-#include <vorn/action/internal/max_turn.h>
 #include <vorn/action/neck_turn_to_relative.h>
 #include <vorn/common/logger.h>
+#include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/player_agent.h>
 
@@ -28,7 +28,7 @@ bool Bhv_NeckBodyToPoint::execute(PlayerAgent* agent)
         return true;
     }
 
-    const double max_turn = max_body_turn(self);
+    const double max_turn = self.playerType().effectiveTurn(SP.maxMoment(), self.vel().r());
     if (rel_angle.abs() < max_turn) {
         dlog.addText(Logger::ACTION, "basic_actions: Bhv_NeckBodyToPoin: can face only turn");
         agent->doTurn(rel_angle);

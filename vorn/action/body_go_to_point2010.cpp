@@ -1,5 +1,6 @@
 #include <vorn/action/body_go_to_point2010.h>
 
+#include <vorn/action/internal/dash_dirs.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
@@ -52,7 +53,7 @@ Body_GoToPoint2010::execute(PlayerAgent* agent)
 
     checkGoalPost(agent);
 
-    if (doOmniDash(agent) || doTurn(agent) || doDash(agent)) {
+    if (doOmniDash(agent, drift) || doTurn(agent, drift) || doDash(agent, drift)) {
         return true;
     }
 
@@ -97,13 +98,13 @@ Body_GoToPoint2010::checkGoalPost(const PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
+Body_GoToPoint2010::doOmniDash(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
-    const Vector2D rel = M_target_point - self.inertiaPoint(M_cycle);
+    const Vector2D rel = M_target_point - my_drift;
     if (rel.r2() > std::pow(M_dist_thr + 1.0, 2)) {
         return false;
     }
@@ -116,21 +117,6 @@ Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
 
     const Vector2D vel_body = self.vel().rotatedVector(-self.body());
     const double decay = ptype.playerDecay();
-    const double step = std::max(SP.dashAngleStep(), 15.0);
-
-    double dir = 0.0;
-    double dir_end = 0.0;
-    if (SP.minDashAngle() > -180.0 && SP.maxDashAngle() < 180.0) {
-        dir = SP.minDashAngle();
-        dir_end = SP.maxDashAngle() + step * 0.5;
-    } else {
-        dir = std::trunc(-180.0 / step) * step;
-        dir_end = std::trunc(180.0 / step) * step - 1.0;
-    }
-    if (dir >= dir_end) {
-        return false;
-    }
-
     const double stamina_thr = SP.recoverDecThr() * SP.staminaMax() + 1.0;
     const int max_dash = std::min(M_cycle, 3);
 
@@ -141,7 +127,8 @@ Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
     int best_dash_count = 1000;
     double best_stamina = 0.0;
 
-    for (; dir < dir_end; dir += step) {
+    const DashDirs dirs = search_dash_dirs();
+    for (double dir = dirs.first; dir < dirs.end; dir += dirs.step) {
         if (std::fabs(dir) < 0.5 || std::fabs(dir) > 100.0) {
             continue;
         }
@@ -150,7 +137,7 @@ Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
             continue;
         }
 
-        const double rate = self.effort() * ptype.dashPowerRate() * SP.dashDirRate(dir);
+        const double rate = self.dashRate() * SP.dashDirRate(dir);
 
         StaminaModel stamina = self.staminaModel();
         Vector2D displacement = ptype.inertiaTravel(vel_body, M_cycle);
@@ -217,24 +204,24 @@ Body_GoToPoint2010::doOmniDash(PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doTurn(PlayerAgent* agent)
+Body_GoToPoint2010::doTurn(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
-    const Vector2D rel = M_target_point - self.inertiaPoint(M_cycle);
+    const Vector2D rel = M_target_point - my_drift;
     const double target_dist = rel.r();
     AngleDeg moment = rel.th() - self.body();
 
-    const double max_turn = SP.maxMoment() / (1.0 + ptype.inertiaMoment() * self.vel().r());
+    const double max_turn = ptype.effectiveTurn(SP.maxMoment(), self.vel().r());
 
     if (moment.abs() > max_turn && moment.abs() > 90.0 && target_dist < 2.0
         && self.stamina() > SP.recoverDecThr() * SP.staminaMax() + 500.0) {
         const double forward_accel =
-            std::fabs(self.effort() * ptype.dashPowerRate() * SP.maxDashPower());
+            std::fabs(self.dashRate() * SP.maxDashPower());
         const double back_accel =
-            std::fabs(self.effort() * ptype.dashPowerRate() * SP.minDashPower());
+            std::fabs(self.dashRate() * SP.minDashPower());
         if (forward_accel * 0.75 < back_accel) {
             moment += 180.0;
             M_back_mode = true;
@@ -258,14 +245,14 @@ Body_GoToPoint2010::doTurn(PlayerAgent* agent)
 }
 
 bool
-Body_GoToPoint2010::doDash(PlayerAgent* agent)
+Body_GoToPoint2010::doDash(PlayerAgent* agent, const Vector2D& my_drift)
 {
     const ServerParam& SP = ServerParam::i();
     const SelfObject& self = agent->world().self();
     const PlayerType& ptype = self.playerType();
 
     const AngleDeg dash_dir = M_back_mode ? self.body() + 180.0 : self.body();
-    const double x = (M_target_point - self.inertiaPoint(M_cycle)).rotatedVector(-dash_dir).x;
+    const double x = (M_target_point - my_drift).rotatedVector(-dash_dir).x;
 
     const double decay = ptype.playerDecay();
     double first_speed = x * (1.0 - decay) / (1.0 - std::pow(decay, M_cycle));
@@ -280,7 +267,7 @@ Body_GoToPoint2010::doDash(PlayerAgent* agent)
         return false;
     }
 
-    double power = accel / (self.effort() * ptype.dashPowerRate());
+    double power = accel / self.dashRate();
     power = std::min(power, M_max_dash_power);
     if (M_back_mode) {
         power = -power;

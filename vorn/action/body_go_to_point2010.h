@@ -39,9 +39,10 @@ public:
 
 private:
     void checkGoalPost(const PlayerAgent* agent);
-    bool doOmniDash(PlayerAgent* agent);
-    bool doTurn(PlayerAgent* agent);
-    bool doDash(PlayerAgent* agent);
+    // my_drift: where the agent drifts to in M_cycle cycles without commands.
+    bool doOmniDash(PlayerAgent* agent, const Vector2D& my_drift);
+    bool doTurn(PlayerAgent* agent, const Vector2D& my_drift);
+    bool doDash(PlayerAgent* agent, const Vector2D& my_drift);
 };
 
 }  // namespace vorn

@@ -521,7 +521,7 @@ Body_Intercept2009::doInertiaDash(PlayerAgent* agent, const Vector2D& target_poi
     }
 
     double power = info.dashPower();
-    const double dash_rate = self.effort() * ptype.dashPowerRate();
+    const double dash_rate = self.dashRate();
     if (ball.seenPosCount() <= 2 && ball_speed < kickable_area * 1.5
         && info.dashAngle().abs() < 5.0
         && std::fabs(x_diff) < kickable_area + dash_rate * SP.maxDashPower() * 0.8) {

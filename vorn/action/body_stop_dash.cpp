@@ -1,7 +1,7 @@
 #include <vorn/action/body_stop_dash.h>
 
+#include <vorn/action/internal/dash_dirs.h>
 #include <vorn/common/logger.h>
-#include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
@@ -9,7 +9,6 @@
 #include <vorn/player/self_object.h>
 #include <vorn/player/world_model.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -31,25 +30,15 @@ Body_StopDash::execute(PlayerAgent* agent)
         return false;
     }
 
-    const double step = std::max(SP.dashAngleStep(), 15.0);
-    double dir = 0.0;
-    double dir_end = 0.0;
-    if (SP.minDashAngle() > -180.0 && SP.maxDashAngle() < 180.0) {
-        dir = SP.minDashAngle();
-        dir_end = SP.maxDashAngle() + step * 0.5;
-    } else {
-        dir = std::trunc(-180.0 / step) * step;
-        dir_end = std::trunc(180.0 / step) * step - 1.0;
-    }
+    const DashDirs dirs = search_dash_dirs();
 
     bool found = false;
     double best_dir = 0.0;
     double best_power = 0.0;
     double best_speed = 100.0;
 
-    for (; dir < dir_end; dir += step) {
-        const double rate =
-            self.effort() * self.playerType().dashPowerRate() * SP.dashDirRate(dir);
+    for (double dir = dirs.first; dir < dirs.end; dir += dirs.step) {
+        const double rate = self.dashRate() * SP.dashDirRate(dir);
         const AngleDeg dash_angle = SP.discretizeDashAngle(SP.normalizeDashAngle(dir));
         const AngleDeg abs_angle = dash_angle + self.body();
 

@@ -33,27 +33,31 @@ bool Neck_ScanField::execute(PlayerAgent* agent)
 
     S_last_calc_time = wm.time();
     S_last_calc_view_width = next_view_width;
+    S_cached_target_angle = calcTargetAngle(agent);
+    neck_target::turn_to(agent, S_cached_target_angle);
+    return true;
+}
+
+AngleDeg Neck_ScanField::calcTargetAngle(PlayerAgent* agent)
+{
+    const WorldModel& wm = agent->world();
 
     const double wide_angle = calcAngleForWidePitchEdge(agent);
     if (wide_angle != INVALID_ANGLE) {
-        S_cached_target_angle = AngleDeg(wide_angle);
         dlog.addText(Logger::ACTION, __FILE__ ": (Neck_ScanField) wide mode scan. angle=%.1f",
-                     S_cached_target_angle.degree());
+                     AngleDeg(wide_angle).degree());
         agent->debugClient().addMessage("NeckScan:Wide");
-        neck_target::turn_to(agent, S_cached_target_angle);
-        return true;
+        return AngleDeg(wide_angle);
     }
 
     const double player_angle =
         Neck_ScanPlayers::get_best_angle(agent, Neck_ScanPlayers::INVALID_ANGLE,
                                          Neck_ScanPlayers::INVALID_ANGLE);
     if (player_angle != Neck_ScanPlayers::INVALID_ANGLE) {
-        S_cached_target_angle = AngleDeg(player_angle);
         dlog.addText(Logger::ACTION, __FILE__ ": (Neck_ScanField) scan players. angle=%.1f",
-                     S_cached_target_angle.degree());
+                     AngleDeg(player_angle).degree());
         agent->debugClient().addMessage("NeckScan:Pl");
-        neck_target::turn_to(agent, S_cached_target_angle);
-        return true;
+        return AngleDeg(player_angle);
     }
 
     const GameMode::Type mode = wm.gameMode().type();
@@ -74,12 +78,10 @@ bool Neck_ScanField::execute(PlayerAgent* agent)
         target = calcAngleDefault(agent, false);
     }
 
-    S_cached_target_angle = AngleDeg(target);
     dlog.addText(Logger::ACTION, __FILE__ ": (Neck_ScanField) scan field. angle=%.1f",
-                 S_cached_target_angle.degree());
+                 AngleDeg(target).degree());
     agent->debugClient().addMessage("NeckScan");
-    neck_target::turn_to(agent, S_cached_target_angle);
-    return true;
+    return AngleDeg(target);
 }
 
 double Neck_ScanField::calcAngleForWidePitchEdge(const PlayerAgent* agent)

@@ -41,6 +41,11 @@ public:
     /// view cone whose sectors have gone unseen longest; with consider_pitch, only cones that
     /// look at the pitch (or the zone round the opponent goal) are taken.
     static double calcAngleDefault(const PlayerAgent* agent, const bool consider_pitch);
+
+private:
+    /// This cycle's global target direction: the goal-line rule, else the player-refresh
+    /// rule, else the least-seen sectors (on the pitch first while playing or at the ball).
+    static AngleDeg calcTargetAngle(PlayerAgent* agent);
 };
 
 }  // namespace vorn

@@ -114,7 +114,7 @@ double Neck_ScanPlayers::calculate_score(const WorldModel& wm, const Vector2D& n
             continue;
         }
 
-        const Vector2D pos = p->pos() + p->vel();
+        const Vector2D pos = neck_target::next_pos(*p);
         const AngleDeg angle = (pos - next_self_pos).th();
         if (!angle.isRightOf(left_angle) || !angle.isLeftOf(right_angle)) {
             continue;

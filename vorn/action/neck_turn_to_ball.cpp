@@ -1,5 +1,6 @@
 #include <vorn/action/neck_turn_to_ball.h>
 
+#include <vorn/action/internal/neck_target.h>
 #include <vorn/action/neck_scan_field.h>
 #include <vorn/action/neck_scan_players.h>
 #include <vorn/common/logger.h>
@@ -89,7 +90,7 @@ bool Neck_TurnToBall::execute(PlayerAgent* agent)
 
         const double best = Neck_ScanPlayers::get_best_angle(agent, min_neck, max_neck);
         if (best != Neck_ScanPlayers::INVALID_ANGLE) {
-            const AngleDeg moment = (AngleDeg(best) - next_self_body) - neck;
+            const AngleDeg moment = neck_target::moment_to(agent, AngleDeg(best));
             dlog.addText(Logger::ACTION, __FILE__ ": (Neck_TurnToBall) target_angle=%.1f moment=%.1f",
                          best, moment.degree());
             agent->debugClient().addMessage("NeckBall:ScanPl");
