@@ -37,15 +37,6 @@ protected:
         vorn::KickTable::instance().createTables();  // the kicks plan with it
     }
 
-    /// The agent at self_pos facing +x with the ball 0.5 m in front of it.
-    void placeSelfAndBall(const Vector2D& self_pos)
-    {
-        SelfState self;
-        self.pos = self_pos;
-        setSelf(self);
-        setBall(self_pos + Vector2D(0.5, 0.0));
-    }
-
     void addOpponentAt(const Vector2D& pos)
     {
         PlayerState opp;

@@ -19,7 +19,6 @@ using vorn::AngleDeg;
 using vorn::Body_ClearBall2009;
 using vorn::Vector2D;
 using vorn_test::PlayerState;
-using vorn_test::SelfState;
 
 constexpr double ANGLE_TOL = 1.0e-6;
 
@@ -29,15 +28,6 @@ protected:
     {
         vorn_test::ActionTestFixture::SetUp();
         vorn::KickTable::instance().createTables();  // the kicks plan with it
-    }
-
-    /// The agent at self_pos facing +x with the ball 0.5 m in front of it.
-    void placeSelfAndBall(const Vector2D& self_pos)
-    {
-        SelfState self;
-        self.pos = self_pos;
-        setSelf(self);
-        setBall(self_pos + Vector2D(0.5, 0.0));
     }
 
     PlayerState playerAt(const int unum, const Vector2D& pos)

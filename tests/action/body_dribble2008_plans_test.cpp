@@ -8,6 +8,7 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 
+#include "action/dribble_scene.h"
 #include "support/action_test_fixture.h"
 #include "support/server_motion.h"
 
@@ -28,25 +29,15 @@ using vorn_test::BallState;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
 
-struct Opp {
-    Vector2D pos;
-    double body = 0.0;
-    int pos_count = 0;
-    int body_count = 0;
-    int ghost_count = 0;
-    bool goalie = false;
-    Vector2D vel{ 0.0, 0.0 };
-};
+using Opp = vorn_test::DribbleOpp;
 
 Vector2D polar(double r, double deg)
 {
     return Vector2D::polar2vector(r, AngleDeg(deg));
 }
 
-class DribblePlansTest : public vorn_test::ActionTestFixture {
+class DribblePlansTest : public vorn_test::DribbleScene {
 protected:
-    const vorn::PlayerType& type() const { return world().self().playerType(); }
-
     void scene(const Vector2D& pos, double body, const Vector2D& ball_pos,
                const Vector2D& ball_vel = Vector2D(0.0, 0.0), const std::vector<Opp>& opps = {},
                const Vector2D& vel = Vector2D(0.0, 0.0))
@@ -58,26 +49,8 @@ protected:
         setSelf(s);
         agent().setIntention(nullptr);
         setBall(ball_pos, ball_vel);
-        int unum = 1;
-        for (const Opp& o : opps) {
-            PlayerState p;
-            p.unum = o.goalie ? 1 : ++unum;
-            p.pos = o.pos;
-            p.vel = o.vel;
-            p.body = o.body;
-            p.goalie = o.goalie;
-            p.pos_count = o.pos_count;
-            p.vel_count = o.pos_count;
-            p.body_count = o.body_count;
-            p.ghost_count = o.ghost_count;
-            addOpponent(p);
-        }
+        addOpponents(opps);
         update();
-    }
-
-    IntentionDribble2008* dribbleIntention() const
-    {
-        return dynamic_cast<IntentionDribble2008*>(intention());
     }
 
     /// The ball's velocity right after the registered kick.

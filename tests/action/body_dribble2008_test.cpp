@@ -12,6 +12,7 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 
+#include "action/dribble_scene.h"
 #include "support/action_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -36,45 +37,17 @@ using vorn_test::SelfState;
 
 constexpr double CMD_EPS = 1e-3;
 
-struct Opp {
-    Vector2D pos;
-    double body = 0.0;
-    int pos_count = 0;
-    int body_count = 0;
-    int ghost_count = 0;
-    bool goalie = false;
-    Vector2D vel{ 0.0, 0.0 };
-};
+using Opp = vorn_test::DribbleOpp;
 
-class BodyDribble2008Test : public vorn_test::ActionTestFixture {
+class BodyDribble2008Test : public vorn_test::DribbleScene {
 protected:
-    const vorn::PlayerType& type() const { return world().self().playerType(); }
-
     void scene(const SelfState& self, const BallState& ball, const std::vector<Opp>& opps = {})
     {
         setSelf(self);
         agent().setIntention(nullptr);
         setBall(ball);
-        int unum = 1;
-        for (const Opp& o : opps) {
-            PlayerState p;
-            p.unum = o.goalie ? 1 : ++unum;
-            p.pos = o.pos;
-            p.vel = o.vel;
-            p.body = o.body;
-            p.goalie = o.goalie;
-            p.pos_count = o.pos_count;
-            p.vel_count = o.pos_count;
-            p.body_count = o.body_count;
-            p.ghost_count = o.ghost_count;
-            addOpponent(p);
-        }
+        addOpponents(opps);
         update();
-    }
-
-    IntentionDribble2008* dribbleIntention() const
-    {
-        return dynamic_cast<IntentionDribble2008*>(intention());
     }
 };
 

@@ -47,15 +47,8 @@ protected:
         vorn::KickTable::instance().createTables();  // the kicks plan with it
     }
 
-    /// The agent at self_pos facing +x with the ball 0.5 m in front of it (kick rate
-    /// 0.027 x (1 - 0.25 x 0.115 / 0.7), so one kick gives up to 2.589).
-    void placeSelfAndBall(const Vector2D& self_pos)
-    {
-        SelfState self;
-        self.pos = self_pos;
-        setSelf(self);
-        setBall(self_pos + Vector2D(0.5, 0.0));
-    }
+    // placeSelfAndBall puts the ball 0.5 m ahead of the agent: kick rate
+    // 0.027 x (1 - 0.25 x 0.115 / 0.7), so one kick gives up to 2.589.
 
     /// Two opponents in the far corners at x, facing their goal: they make the offside line
     /// x and stand far from every pass below.

@@ -197,6 +197,15 @@ ActionTestFixture::setBall(const BallState& b)
     self.updateBallInfo(ball);
 }
 
+void
+ActionTestFixture::placeSelfAndBall(const Vector2D& self_pos)
+{
+    SelfState self;
+    self.pos = self_pos;
+    setSelf(self);
+    setBall(self_pos + Vector2D(0.5, 0.0));
+}
+
 vorn::PlayerObject&
 ActionTestFixture::addPlayer(vorn::PlayerCont& list, const vorn::SideID side,
                              const PlayerState& s)

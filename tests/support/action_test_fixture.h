@@ -134,6 +134,9 @@ protected:
     /// Places the ball, at rest and seen now, or as given.
     void setBall(const vorn::Vector2D& pos, const vorn::Vector2D& vel = vorn::Vector2D(0.0, 0.0));
     void setBall(const BallState& ball);
+    /// Starts a new cycle with the agent at self_pos, standing and facing +x, and the ball at
+    /// rest 0.5 m in front of it.
+    void placeSelfAndBall(const vorn::Vector2D& self_pos);
     /// Adds another player of our side, of their side or of unknown side.
     vorn::PlayerObject& addTeammate(const PlayerState& player);
     vorn::PlayerObject& addOpponent(const PlayerState& player);

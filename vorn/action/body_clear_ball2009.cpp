@@ -19,19 +19,25 @@
 
 namespace vorn {
 
-double
-Body_ClearBall2009::get_free_angle(const WorldModel& wm, const AngleDeg& angle)
+namespace {
+
+/// The opponents and players of unknown side that can block a clear.
+AbstractPlayerCont blockers(const WorldModel& wm)
 {
-    const AbstractPlayerCont players =
-        wm.getPlayerCont(new OpponentOrUnknownPlayerPredicate(wm.ourSide()));
-    const double free_angle = AbstractPlayerObject::get_minimum_evaluation(
-        players, new AbsAngleDiffPlayerEvaluator(wm.ball().pos(), angle));
-    return std::min(free_angle, 360.0);
+    return wm.getPlayerCont(new OpponentOrUnknownPlayerPredicate(wm.ourSide()));
 }
 
-AngleDeg
-Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
-                                               const double& min_free_angle, const int depth)
+/// The free angle of direction angle among the blockers (see get_free_angle).
+double free_angle(const WorldModel& wm, const AbstractPlayerCont& players, const AngleDeg& angle)
+{
+    const double min_diff = AbstractPlayerObject::get_minimum_evaluation(
+        players, new AbsAngleDiffPlayerEvaluator(wm.ball().pos(), angle));
+    return std::min(min_diff, 360.0);
+}
+
+/// get_clear_course_recursive with the blockers gathered once for the whole search.
+AngleDeg clear_course(const WorldModel& wm, const AbstractPlayerCont& players,
+                      const double& min_free_angle, const int depth)
 {
     const ServerParam& SP = ServerParam::i();
     const Vector2D& ball_pos = wm.ball().pos();
@@ -42,7 +48,7 @@ Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
     for (const double dx : { 50.0, 40.0, 30.0, 20.0 }) {
         const Vector2D point(self_pos.x + dx, side * (SP.pitchHalfWidth() - 2.0));
         const AngleDeg dir = (point - ball_pos).th();
-        if (get_free_angle(wm, dir) >= min_free_angle) {
+        if (free_angle(wm, players, dir) >= min_free_angle) {
             return dir;
         }
     }
@@ -50,19 +56,19 @@ Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
     // Fixed directions: outwards from 30 to 75 degrees, then inwards from 30 to -30.
     for (int a = 30; a <= 75; ++a) {
         const AngleDeg dir(side * a);
-        if (get_free_angle(wm, dir) >= min_free_angle) {
+        if (free_angle(wm, players, dir) >= min_free_angle) {
             return dir;
         }
     }
     for (int a = 30; a >= -30; --a) {
         const AngleDeg dir(side * a);
-        if (get_free_angle(wm, dir) >= min_free_angle) {
+        if (free_angle(wm, players, dir) >= min_free_angle) {
             return dir;
         }
     }
 
     if (depth >= 1) {
-        return get_clear_course_recursive(wm, min_free_angle * 0.7, depth - 1);
+        return clear_course(wm, players, min_free_angle * 0.7, depth - 1);
     }
 
     const AngleDeg dir = (ball_pos - Vector2D(-SP.pitchHalfLength(), 0.0)).th();
@@ -70,6 +76,21 @@ Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
         return dir;
     }
     return AngleDeg(std::fabs(self_pos.y) <= 25.0 ? side * 3.0 : side * -3.0);
+}
+
+}  // namespace
+
+double
+Body_ClearBall2009::get_free_angle(const WorldModel& wm, const AngleDeg& angle)
+{
+    return free_angle(wm, blockers(wm), angle);
+}
+
+AngleDeg
+Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
+                                               const double& min_free_angle, const int depth)
+{
+    return clear_course(wm, blockers(wm), min_free_angle, depth);
 }
 
 AngleDeg
@@ -104,8 +125,7 @@ Body_ClearBall2009::execute(PlayerAgent* agent)
     agent->debugClient().addLine(ball_pos, target);
 
     const double nearest_dist = AbstractPlayerObject::get_minimum_evaluation(
-        wm.getPlayerCont(new OpponentOrUnknownPlayerPredicate(wm.ourSide())),
-        new DistFromPosPlayerEvaluator(ball_pos));
+        blockers(wm), new DistFromPosPlayerEvaluator(ball_pos));
 
     if (wm.gameMode().type() == GameMode::PlayOn && nearest_dist >= 1.5) {
         agent->debugClient().addMessage("ClearS");

@@ -4,6 +4,7 @@
 #include <vorn/action/body_intercept2009.h>
 #include <vorn/action/body_stop_ball.h>
 #include <vorn/action/internal/dribble_common.h>
+#include <vorn/action/internal/player_reach.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
@@ -182,7 +183,7 @@ bool Body_Dribble2008::canKickAfterDash(const PlayerAgent* agent, double* dash_p
             continue;
         }
 
-        const PlayerType& opp_type = dribble_internal::type_of(*opp);
+        const PlayerType& opp_type = action_internal::type_of(*opp);
 
         const auto in_penalty_area = [&](const Vector2D& p) {
             return S_penalty_x_min <= p.x && p.x <= S_penalty_x_max
@@ -198,17 +199,12 @@ bool Body_Dribble2008::canKickAfterDash(const PlayerAgent* agent, double* dash_p
             = opp->bodyCount() <= 1 ? opp->body() : (ball_next - opp_next).th();
         const Vector2D opp_2_ball = (ball_next - opp_next).rotatedVector(-opp_body);
 
-        const double tackle_dist = opp_2_ball.x > 0.0 ? SP.tackleDist() : SP.tackleBackDist();
-        if (tackle_dist > 1.0e-5) {
-            const double fail_prob
-                = std::pow(std::fabs(opp_2_ball.x) / tackle_dist, SP.tackleExponent())
-                  + std::pow(std::fabs(opp_2_ball.y) / SP.tackleWidth(), SP.tackleExponent());
-            if (fail_prob < 1.0 && 1.0 - fail_prob > 0.6) {
-                dlog.addText(Logger::DRIBBLE,
-                             "body_dribble2008: canKickAfterDash. exist tackle opp %d(%.1f %.1f)",
-                             opp->unum(), opp->pos().x, opp->pos().y);
-                return false;
-            }
+        const double fail_prob = action_internal::tackle_fail_probability(opp_2_ball);
+        if (fail_prob < 1.0 && 1.0 - fail_prob > 0.6) {
+            dlog.addText(Logger::DRIBBLE,
+                         "body_dribble2008: canKickAfterDash. exist tackle opp %d(%.1f %.1f)",
+                         opp->unum(), opp->pos().x, opp->pos().y);
+            return false;
         }
 
         const double max_accel

@@ -6,6 +6,7 @@
 #include <vorn/action/body_kick_to_relative.h>
 #include <vorn/action/intention_dribble2008.h>
 #include <vorn/action/internal/dribble_common.h>
+#include <vorn/action/internal/player_reach.h>
 #include <vorn/action/view_normal.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
@@ -298,7 +299,7 @@ bool Body_Dribble2008::doKickTurnsDashes(PlayerAgent* agent, const Vector2D& tar
             if (opp->distFromSelf() > 30.0) {
                 break;
             }
-            const PlayerType& opp_type = dribble_internal::type_of(*opp);
+            const PlayerType& opp_type = action_internal::type_of(*opp);
 
             const double control_area
                 = (opp->goalie() && ball_trap_pos.x > SP.theirPenaltyAreaLineX()

@@ -3,10 +3,10 @@
 #include <vorn/action/body_stop_ball.h>
 #include <vorn/action/body_turn_to_point.h>
 #include <vorn/action/internal/not_kickable.h>
+#include <vorn/action/internal/player_reach.h>
 #include <vorn/common/game_time.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/rect_2d.h>
@@ -89,21 +89,6 @@ Vector2D keep_limits()
     return Vector2D(SP.pitchHalfLength() - 0.2, SP.pitchHalfWidth() - 0.2);
 }
 
-/// Half the pitch (or keepaway area).
-Vector2D half_pitch()
-{
-    const ServerParam& SP = ServerParam::i();
-    if (SP.keepawayMode()) {
-        return Vector2D(SP.keepawayLength() * 0.5, SP.keepawayWidth() * 0.5);
-    }
-    return Vector2D(SP.pitchHalfLength(), SP.pitchHalfWidth());
-}
-
-const PlayerType& type_of(const AbstractPlayerObject& player)
-{
-    return player.playerTypePtr() ? *player.playerTypePtr() : *PlayerTypeSet::i().get(-1);
-}
-
 }  // namespace
 
 bool Body_HoldBall2008::execute(PlayerAgent* agent)
@@ -184,10 +169,10 @@ bool Body_HoldBall2008::turnToPoint(PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const WorldModel& wm = agent->world();
     const HoldContext ctx(wm);
-    const Vector2D half = half_pitch();
+    const Vector2D limits = keep_limits();
 
     const Vector2D ball_next = wm.ball().pos() + wm.ball().vel();
-    if (ball_next.absX() > half.x - 0.2 || ball_next.absY() > half.y - 0.2) {
+    if (ball_next.absX() > limits.x || ball_next.absY() > limits.y) {
         dlog.addText(Logger::ACTION,
                      "body_hold_ball2008: turnToPoint() failed. out of pitch. ball_next=(%.2f %.2f)",
                      ball_next.x, ball_next.y);
@@ -242,11 +227,11 @@ bool Body_HoldBall2008::keepFront(PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const WorldModel& wm = agent->world();
     const HoldContext ctx(wm);
-    const Vector2D half = half_pitch();
+    const Vector2D limits = keep_limits();
 
     const double front_dist = ctx.type().playerSize() + SP.ballSize() + 0.05;
     const Vector2D point = ctx.nextSelfPos() + Vector2D::polar2vector(front_dist, wm.self().body());
-    if (point.absX() > half.x - 0.2 || point.absY() > half.y - 0.2) {
+    if (point.absX() > limits.x || point.absY() > limits.y) {
         dlog.addText(Logger::ACTION,
                      "body_hold_ball2008: keepFront() failed. out of pitch. point=(%.2f %.2f)",
                      point.x, point.y);
@@ -401,7 +386,7 @@ double Body_HoldBall2008::evaluateKeepPoint(const WorldModel& world, const Vecto
             continue;
         }
 
-        const PlayerType& opp_type = type_of(*opponent);
+        const PlayerType& opp_type = action_internal::type_of(*opponent);
         const Vector2D opp_next = opponent->pos() + opponent->vel();
         const double control_area
             = (opponent->goalie() && penalty_area.contains(opp_next)
@@ -435,13 +420,9 @@ double Body_HoldBall2008::evaluateKeepPoint(const WorldModel& world, const Vecto
         }
 
         const Vector2D rel = (keep_point - opp_next).rotatedVector(-opp_body);
-        const double tackle_len = rel.x > 0.0 ? SP.tackleDist() : SP.tackleBackDist();
-        if (tackle_len > 1.0e-5) {
-            const double fail = std::pow(rel.absX() / tackle_len, SP.tackleExponent())
-                                + std::pow(rel.absY() / SP.tackleWidth(), SP.tackleExponent());
-            if (fail < 1.0 && 1.0 - fail > 0.7) {
-                score -= 30.0;
-            }
+        const double fail = action_internal::tackle_fail_probability(rel);
+        if (fail < 1.0 && 1.0 - fail > 0.7) {
+            score -= 30.0;
         }
 
         const double max_accel

@@ -3,9 +3,9 @@
 
 #include <vorn/action/kick_table.h>
 
+#include <vorn/action/internal/player_reach.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/player_object.h>
@@ -19,19 +19,13 @@ namespace vorn {
 
 namespace {
 
+using action_internal::tackle_fail_probability;
+using action_internal::type_of;
+
 /// Opponents farther than this from the ball end the scans.
 constexpr double SCAN_DIST = 10.0;
 /// Opponents seen this many cycles ago or earlier are not looked at.
 constexpr int SCAN_COUNT_THR = 8;
-
-/// Returns the player's type; the stand-in type while the player's is not known.
-const PlayerType& type_of(const AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *PlayerTypeSet::i().get(-1);
-}
 
 /// Returns the area the ball must stay in: the pitch, or the keepaway area shrunk by 0.2.
 Rect2D playing_area()
@@ -79,19 +73,6 @@ Vector2D opponent_frame(const AbstractPlayerObject& opponent, const Vector2D& op
         return rel.rotatedVector(-opponent.body());
     }
     return rel.rotatedVector(-rel.th());
-}
-
-/// Returns the tackle failure probability of a ball at rel in an opponent's frame; 1 or more
-/// when the tackle cannot reach it.
-double tackle_fail_probability(const Vector2D& rel)
-{
-    const ServerParam& SP = ServerParam::i();
-    const double tackle_dist = rel.x > 0.0 ? SP.tackleDist() : SP.tackleBackDist();
-    if (tackle_dist <= 1.0e-5) {
-        return 1.0;
-    }
-    return std::pow(std::fabs(rel.x) / tackle_dist, SP.tackleExponent())
-           + std::pow(std::fabs(rel.y) / SP.tackleWidth(), SP.tackleExponent());
 }
 
 /// Returns the distance one full dash moves the opponent, times rate.

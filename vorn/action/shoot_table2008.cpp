@@ -2,9 +2,9 @@
 
 #include <vorn/action/shoot_table2008.h>
 
+#include <vorn/action/internal/player_reach.h>
 #include <vorn/action/kick_table.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/player/player_agent.h>
@@ -19,13 +19,7 @@ namespace vorn {
 
 namespace {
 
-/// The player's type; the stand-in type while it is not known.
-const PlayerType&
-type_of(const AbstractPlayerObject& player)
-{
-    const PlayerType* type = player.playerTypePtr();
-    return type ? *type : *PlayerTypeSet::i().get(-1);
-}
+using action_internal::type_of;
 
 /// The player's position after n cycles of drift with its type's decay.
 Vector2D

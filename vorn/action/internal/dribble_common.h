@@ -3,21 +3,12 @@
 
 // Small helpers shared by the dribble's units.
 
-#include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/geom/vector_2d.h>
-#include <vorn/player/abstract_player_object.h>
 
 #include <cmath>
 
 namespace vorn {
 namespace dribble_internal {
-
-/// The player's type, the default type when it is not known.
-inline const PlayerType& type_of(const AbstractPlayerObject& player)
-{
-    return player.playerTypePtr() ? *player.playerTypePtr() : *PlayerTypeSet::i().get(-1);
-}
 
 /// The sum of the first n terms of a series starting at 1 with ratio r: (1 - r^n) / (1 - r),
 /// n itself when r is 1.
