@@ -6,7 +6,6 @@
 #include <vorn/common/game_time.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/world_model.h>
@@ -20,14 +19,6 @@
 namespace {
 
 const char* const UNIT = "chain_action/cross_generator";
-
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
 
 }  // namespace
 
@@ -210,7 +201,7 @@ void CrossGenerator::createCross(const vorn::WorldModel& wm,
                                                       : SP.kickPowerRate() * SP.maxPower();
     }
 
-    const vorn::PlayerType& receiver_type = type_of(*receiver);
+    const vorn::PlayerType& receiver_type = FieldAnalyzer::player_type_of(*receiver);
     const vorn::Vector2D receiver_pos = receiver->inertiaFinalPoint();
     const double receiver_dist = M_first_point.dist(receiver_pos);
     const vorn::AngleDeg receiver_angle = (receiver_pos - M_first_point).th();
@@ -292,7 +283,7 @@ bool CrossGenerator::checkOpponent(const vorn::Vector2D& first_point,
         (receive_point - first_point).setLengthVector(first_ball_speed);
 
     for (const vorn::AbstractPlayerObject* o : M_opponents) {
-        const vorn::PlayerType& ptype = type_of(*o);
+        const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*o);
         const double control_area =
             o->goalie() ? static_cast<double>(SP.catchableArea()) : ptype.kickableArea();
         const vorn::Vector2D opponent_pos = o->inertiaFinalPoint();
