@@ -3,7 +3,6 @@
 #include <src/chain_action/field_analyzer.h>
 #include <src/chain_action/pass.h>
 
-#include <vorn/common/game_time.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
@@ -23,6 +22,7 @@ const char* const UNIT = "chain_action/cross_generator";
 }  // namespace
 
 CrossGenerator::CrossGenerator()
+    : M_update_time(-1, 0)
 {
     M_courses.reserve(1024);
     clear();
@@ -52,11 +52,10 @@ const std::vector<CooperativeAction::Ptr>& CrossGenerator::courses(const vorn::W
 
 void CrossGenerator::generate(const vorn::WorldModel& wm)
 {
-    static vorn::GameTime s_update_time(-1, 0);
-    if (s_update_time == wm.time()) {
+    if (M_update_time == wm.time()) {
         return;
     }
-    s_update_time = wm.time();
+    M_update_time = wm.time();
     clear();
 
     if (wm.time().stopped() > 0 || wm.gameMode().isPenaltyKickMode()) {
