@@ -11,6 +11,7 @@
 #include <src/chain_action/composite_action_generator.h>
 #include <src/sample_field_evaluator.h>
 
+#include "bench/midfield_442.h"
 #include "tests/support/world_model_access.h"
 
 #include <vorn/common/game_time.h>
@@ -22,38 +23,13 @@
 
 namespace {
 
-// Two 4-4-2 shapes, everybody seen this cycle; our number 7 has the ball in their half.
+// The midfield 4-4-2 field; the search reads the sorted views and the defense lines.
 struct Field {
     vorn::WorldModel wm;
 
     Field()
     {
-        static const double ours[11][2] = {
-            { -50.0, 0.0 }, { -20.0, -20.0 }, { -22.0, -7.0 }, { -22.0, 7.0 },
-            { -20.0, 20.0 }, { 0.0, -22.0 },  { 12.0, -4.0 },  { 2.0, 6.0 },
-            { 5.0, 22.0 },   { 22.0, -8.0 },  { 20.0, 9.0 } };
-        static const double theirs[11][2] = {
-            { 50.0, 0.0 },  { 30.0, -20.0 }, { 32.0, -7.0 }, { 32.0, 7.0 },
-            { 30.0, 20.0 }, { 15.0, -22.0 }, { 17.0, -6.0 }, { 17.0, 6.0 },
-            { 15.0, 22.0 }, { 3.0, -8.0 },   { 2.0, 9.0 } };
-        const vorn::GameTime now(1000, 0);
-
-        wm.initTeamInfo("NORVEL_base", vorn::LEFT, 7, false);
-        vorn::WorldModelTestAccess::placeSelf(wm, vorn::Vector2D(ours[6][0], ours[6][1]), now);
-        vorn::WorldModelTestAccess::placeBall(wm, vorn::Vector2D(12.5, -4.0));
-        vorn::WorldModelTestAccess::gameMode(wm).update("play_on", now);
-        for (int i = 0; i < 11; ++i) {
-            if (i != 6) {
-                vorn::WorldModelTestAccess::addPlayer(wm, vorn::LEFT, i + 1,
-                                                      vorn::Vector2D(ours[i][0], ours[i][1]), 0,
-                                                      i == 0)
-                    .setPlayerType(0);
-            }
-            vorn::WorldModelTestAccess::addPlayer(wm, vorn::RIGHT, i + 1,
-                                                  vorn::Vector2D(theirs[i][0], theirs[i][1]), 0,
-                                                  i == 0)
-                .setPlayerType(0);
-        }
+        lay_midfield_442(wm, vorn::GameTime(1000, 0));
         vorn::WorldModelTestAccess::ourDefenseLineX(wm) = -22.0;
         vorn::WorldModelTestAccess::theirDefenseLineX(wm) = 30.0;
         vorn::WorldModelTestAccess::buildViews(wm);

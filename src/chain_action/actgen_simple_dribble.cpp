@@ -1,11 +1,11 @@
 #include <src/chain_action/actgen_simple_dribble.h>
 
 #include <src/chain_action/dribble.h>
+#include <src/chain_action/field_analyzer.h>
 #include <src/chain_action/predict_state.h>
 
 #include <vorn/common/game_time.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/world_model.h>
 
@@ -16,12 +16,6 @@ namespace {
 constexpr int ANGLE_DIVS = 8;
 constexpr double DIST_STEP = 1.75;
 constexpr int DIST_DIVS = 3;
-
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    return player.playerTypePtr() ? *player.playerTypePtr()
-                                  : *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
 
 }  // namespace
 
@@ -46,7 +40,7 @@ void ActGen_SimpleDribble::generate(std::vector<ActionStatePair>* result,
     }
 
     const vorn::ServerParam& SP = vorn::ServerParam::i();
-    const vorn::PlayerType& holder_type = type_of(*holder);
+    const vorn::PlayerType& holder_type = FieldAnalyzer::player_type_of(*holder);
     const vorn::Vector2D& holder_pos = holder->pos();
 
     for (int a = 0; a < ANGLE_DIVS; ++a) {
@@ -71,7 +65,7 @@ void ActGen_SimpleDribble::generate(std::vector<ActionStatePair>* result,
 
             bool safe = true;
             for (const vorn::PlayerObject& opp : wm.opponents()) {
-                const int opp_steps = type_of(opp).cyclesToReachDistance(
+                const int opp_steps = FieldAnalyzer::player_type_of(opp).cyclesToReachDistance(
                     opp.pos().dist(target) - holder_type.kickableArea());
                 if (opp_steps - 1 <= steps) {
                     safe = false;

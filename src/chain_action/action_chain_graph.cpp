@@ -25,7 +25,8 @@ public:
     }
 };
 
-const char* chain_log_kind(const CooperativeAction::ActionCategory& category)
+// The action's kind in the chain log and on the viewer; unknown for any other category.
+const char* kind_name(const CooperativeAction::ActionCategory& category, const char* unknown)
 {
     switch (category) {
     case CooperativeAction::HOLD:
@@ -39,25 +40,7 @@ const char* chain_log_kind(const CooperativeAction::ActionCategory& category)
     case CooperativeAction::MOVE:
         return "move";
     default:
-        return "????";
-    }
-}
-
-const char* viewer_kind(const CooperativeAction::ActionCategory& category)
-{
-    switch (category) {
-    case CooperativeAction::HOLD:
-        return "hold";
-    case CooperativeAction::DRIBBLE:
-        return "dribble";
-    case CooperativeAction::PASS:
-        return "pass";
-    case CooperativeAction::SHOOT:
-        return "shoot";
-    case CooperativeAction::MOVE:
-        return "move";
-    default:
-        return "?";
+        return unknown;
     }
 }
 
@@ -273,7 +256,7 @@ void ActionChainGraph::write_chain_log(const std::string& header, const vorn::Wo
         const CooperativeAction& a = path[i].action();
         const PredictState& s0 = (i == 0) ? current : path[i - 1].state();
         const PredictState& s1 = path[i].state();
-        const char* kind = chain_log_kind(a.category());
+        const char* kind = kind_name(a.category(), "????");
         switch (a.category()) {
         case CooperativeAction::DRIBBLE:
             vorn::dlog.addText(vorn::Logger::ACTION_CHAIN,
@@ -316,7 +299,7 @@ void ActionChainGraph::debug_send_chain(vorn::PlayerAgent* agent,
         const PredictState& s0 = (i == 0) ? current : path[i - 1].state();
         const PredictState& s1 = path[i].state();
 
-        std::string message = viewer_kind(a.category());
+        std::string message = kind_name(a.category(), "?");
         if (a.description()) {
             message += '|';
             message += a.description();

@@ -3,10 +3,8 @@
 #include <src/chain_action/field_analyzer.h>
 #include <src/chain_action/pass.h>
 
-#include <vorn/common/game_time.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/world_model.h>
@@ -21,17 +19,10 @@ namespace {
 
 const char* const UNIT = "chain_action/cross_generator";
 
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
-
 }  // namespace
 
 CrossGenerator::CrossGenerator()
+    : M_update_time(-1, 0)
 {
     M_courses.reserve(1024);
     clear();
@@ -61,11 +52,10 @@ const std::vector<CooperativeAction::Ptr>& CrossGenerator::courses(const vorn::W
 
 void CrossGenerator::generate(const vorn::WorldModel& wm)
 {
-    static vorn::GameTime s_update_time(-1, 0);
-    if (s_update_time == wm.time()) {
+    if (M_update_time == wm.time()) {
         return;
     }
-    s_update_time = wm.time();
+    M_update_time = wm.time();
     clear();
 
     if (wm.time().stopped() > 0 || wm.gameMode().isPenaltyKickMode()) {
@@ -210,7 +200,7 @@ void CrossGenerator::createCross(const vorn::WorldModel& wm,
                                                       : SP.kickPowerRate() * SP.maxPower();
     }
 
-    const vorn::PlayerType& receiver_type = type_of(*receiver);
+    const vorn::PlayerType& receiver_type = FieldAnalyzer::player_type_of(*receiver);
     const vorn::Vector2D receiver_pos = receiver->inertiaFinalPoint();
     const double receiver_dist = M_first_point.dist(receiver_pos);
     const vorn::AngleDeg receiver_angle = (receiver_pos - M_first_point).th();
@@ -292,7 +282,7 @@ bool CrossGenerator::checkOpponent(const vorn::Vector2D& first_point,
         (receive_point - first_point).setLengthVector(first_ball_speed);
 
     for (const vorn::AbstractPlayerObject* o : M_opponents) {
-        const vorn::PlayerType& ptype = type_of(*o);
+        const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*o);
         const double control_area =
             o->goalie() ? static_cast<double>(SP.catchableArea()) : ptype.kickableArea();
         const vorn::Vector2D opponent_pos = o->inertiaFinalPoint();

@@ -8,6 +8,7 @@
 
 #include <src/chain_action/cooperative_action.h>
 
+#include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 
@@ -20,6 +21,7 @@ class WorldModel;
 
 class CrossGenerator {
 private:
+    vorn::GameTime M_update_time;
     int M_total_count;
     const vorn::AbstractPlayerObject* M_passer;
     vorn::Vector2D M_first_point;

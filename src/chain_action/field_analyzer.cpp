@@ -23,15 +23,6 @@ namespace {
 
 constexpr double RAD2DEG = 180.0 / M_PI;
 
-// The type's parameters of player; the stand-by type for a player whose type is unknown.
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
-
 // A player that may close a shot: the direction from the shot origin to where it comes to
 // rest, and the angle its reach hides around that direction.
 struct Blocker {
@@ -41,7 +32,7 @@ struct Blocker {
 
 Blocker make_blocker(const vorn::AbstractPlayerObject& player, const vorn::Vector2D& origin)
 {
-    const vorn::PlayerType& type = type_of(player);
+    const vorn::PlayerType& type = FieldAnalyzer::player_type_of(player);
     const vorn::Vector2D end = type.inertiaFinalPoint(player.pos(), player.vel());
     const double dist = end.dist(origin);
     const double reach =
@@ -117,10 +108,18 @@ void FieldAnalyzer::writeDebugLog()
     }
 }
 
+const vorn::PlayerType& FieldAnalyzer::player_type_of(const vorn::AbstractPlayerObject& player)
+{
+    if (player.playerTypePtr()) {
+        return *player.playerTypePtr();
+    }
+    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
+}
+
 double FieldAnalyzer::estimate_virtual_dash_distance(const vorn::AbstractPlayerObject& player)
 {
     const int n = std::min(10, std::min(player.posCount(), player.seenPosCount()));
-    const double speed = type_of(player).realSpeedMax() * 0.8;
+    const double speed = FieldAnalyzer::player_type_of(player).realSpeedMax() * 0.8;
     double dist = 0.0;
     for (int i = 1; i <= n; ++i) {
         dist += speed * std::exp(-(i * i) / 15.0);
@@ -169,7 +168,7 @@ int FieldAnalyzer::predict_player_reach_cycle(const vorn::AbstractPlayerObject& 
                                               int default_n_turn, int wait_cycle,
                                               bool use_back_dash)
 {
-    const vorn::PlayerType& ptype = type_of(player);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(player);
 
     const vorn::Vector2D& first_pos =
         (player.posCount() < player.seenPosCount()) ? player.pos() : player.seenPos();
@@ -226,7 +225,7 @@ int FieldAnalyzer::predict_self_reach_cycle(const vorn::WorldModel& wm,
 {
     const vorn::ServerParam& SP = vorn::ServerParam::i();
     const vorn::SelfObject& self = wm.self();
-    const vorn::PlayerType& ptype = type_of(self);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(self);
 
     if (self.inertiaPoint(wait_cycle).dist2(target_point) < dist_thr * dist_thr) {
         return 0;

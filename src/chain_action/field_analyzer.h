@@ -60,6 +60,9 @@ public:
         return M_opponents_voronoi_diagram;
     }
 
+    /// Returns the player's type parameters; the stand-by type's while its type is unknown.
+    static const vorn::PlayerType& player_type_of(const vorn::AbstractPlayerObject& player);
+
     /// Returns how far the player may have dashed since it was last seen [m].
     static double estimate_virtual_dash_distance(const vorn::AbstractPlayerObject& player);
 

@@ -6,7 +6,6 @@
 #include <vorn/action/kick_table.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/common/stamina_model.h>
 #include <vorn/player/world_model.h>
@@ -17,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
 
 // The most dashes a self pass may take with the ball at x.
 int max_dash_for(const double ball_x)
@@ -265,7 +256,7 @@ bool SelfPassGenerator::canKick(const vorn::WorldModel& wm, const int n_turn, co
 
     const bool ball_in_area = in_their_penalty_area(ball_next);
     for (const vorn::PlayerObject& o : wm.opponents()) {
-        const vorn::PlayerType& otype = type_of(o);
+        const vorn::PlayerType& otype = FieldAnalyzer::player_type_of(o);
         const double control_area =
             (o.goalie() && ball_in_area) ? SP.catchableArea() : otype.kickableArea();
 
@@ -299,7 +290,7 @@ bool SelfPassGenerator::checkOpponent(const vorn::WorldModel& wm, const int n_tu
     const bool in_penalty_area = in_their_penalty_area(receive_pos);
 
     for (const vorn::PlayerObject& o : wm.opponents()) {
-        const vorn::PlayerType& otype = type_of(o);
+        const vorn::PlayerType& otype = FieldAnalyzer::player_type_of(o);
 
         const vorn::Vector2D& pos = o.posCount() < o.seenPosCount() ? o.pos() : o.seenPos();
         const vorn::Vector2D rel = (pos - ball_pos).rotatedVector(-dash_angle.degree());

@@ -6,7 +6,6 @@
 #include <vorn/common/game_time.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/intercept_table.h>
@@ -18,18 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
-
-}  // namespace
 
 ShootGenerator::Course::Course(int index, const vorn::Vector2D& target_point,
                                const double& first_ball_speed,
@@ -247,7 +234,7 @@ bool ShootGenerator::maybeGoalieCatch(const vorn::PlayerObject* goalie, Course& 
     static const double CONTROL_AREA_BUF = 0.15;
 
     const vorn::ServerParam& SP = vorn::ServerParam::i();
-    const vorn::PlayerType& ptype = type_of(*goalie);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*goalie);
 
     const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(
         goalie->pos(), ptype.realSpeedMax(), M_first_ball_pos, course.ball_move_angle_);
@@ -320,7 +307,7 @@ bool ShootGenerator::maybeGoalieCatch(const vorn::PlayerObject* goalie, Course& 
 bool ShootGenerator::opponentCanReach(const vorn::PlayerObject* opponent, Course& course)
 {
     const vorn::ServerParam& SP = vorn::ServerParam::i();
-    const vorn::PlayerType& ptype = type_of(*opponent);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*opponent);
     const double control_area = ptype.kickableArea();
 
     const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(

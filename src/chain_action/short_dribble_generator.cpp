@@ -5,7 +5,6 @@
 
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/common/stamina_model.h>
 #include <vorn/geom/segment_2d.h>
@@ -17,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
 
 bool in_play(const vorn::WorldModel& wm)
 {
@@ -272,7 +263,7 @@ bool ShortDribbleGenerator::checkOpponent(const vorn::WorldModel& wm,
     for (const vorn::PlayerObject* o : wm.opponentsFromSelf()) {
         if (o->distFromSelf() > 20.0) break;
 
-        const vorn::PlayerType& ptype = type_of(*o);
+        const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*o);
         const double control_area =
             (o->goalie() && in_their_area) ? SP.catchableArea() : ptype.kickableArea();
 

@@ -1,9 +1,9 @@
 #include <src/chain_action/simple_pass_checker.h>
 
+#include <src/chain_action/field_analyzer.h>
 #include <src/chain_action/predict_state.h>
 
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/player_object.h>
 
@@ -84,10 +84,7 @@ bool SimplePassChecker::operator()(const PredictState& state,
         }
         double angle = ((end - kick_point).th() - pass_angle).abs();
         if (passer_is_self) {
-            const vorn::PlayerType* ptype = opp->playerTypePtr()
-                                                ? opp->playerTypePtr()
-                                                : vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-            const double kickable = ptype->kickableArea();
+            const double kickable = FieldAnalyzer::player_type_of(*opp).kickableArea();
             const double hide = (end_dist < 1.0e-10)
                                     ? 90.0
                                     : std::asin(std::min(kickable / end_dist, 1.0)) * 180.0 / M_PI;

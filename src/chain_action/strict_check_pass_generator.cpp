@@ -6,7 +6,6 @@
 #include <vorn/common/audio_memory.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/player_type.h>
-#include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/rect_2d.h>
@@ -19,15 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// The type's parameters of player; the stand-by type when its type is unknown.
-const vorn::PlayerType& type_of(const vorn::AbstractPlayerObject& player)
-{
-    if (player.playerTypePtr()) {
-        return *player.playerTypePtr();
-    }
-    return *vorn::PlayerTypeSet::i().get(vorn::Hetero_Unknown);
-}
 
 // The fresher of the current and the last seen estimate.
 const vorn::Vector2D& fresh_pos(const vorn::AbstractPlayerObject& p)
@@ -87,10 +77,10 @@ StrictCheckPassGenerator::Receiver::Receiver(const vorn::AbstractPlayerObject* p
     : player_(player),
       pos_(fresh_pos(*player)),
       vel_(fresh_vel(*player)),
-      inertia_pos_(type_of(*player).inertiaFinalPoint(pos_, vel_)),
+      inertia_pos_(FieldAnalyzer::player_type_of(*player).inertiaFinalPoint(pos_, vel_)),
       speed_(vel_.r()),
       penalty_distance_(FieldAnalyzer::estimate_virtual_dash_distance(*player)),
-      penalty_step_(type_of(*player).cyclesToReachDistance(penalty_distance_)),
+      penalty_step_(FieldAnalyzer::player_type_of(*player).cyclesToReachDistance(penalty_distance_)),
       angle_from_ball_((player->pos() - first_ball_pos).th())
 {
 }
@@ -326,7 +316,7 @@ void StrictCheckPassGenerator::createDirectPass(const vorn::WorldModel& wm,
         return;
     }
 
-    const vorn::PlayerType& ptype = type_of(*receiver.player_);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*receiver.player_);
     const double max_first = max_first_speed(wm);
     const double min_first = SP.defaultRealSpeedMax();
 
@@ -372,7 +362,7 @@ void StrictCheckPassGenerator::createLeadingPass(const vorn::WorldModel& wm,
     static const int ANGLE_DIVS = 24;
     static const double MIN_LEADING_PASS_DIST = 3.0;
 
-    const vorn::PlayerType& ptype = type_of(*receiver.player_);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*receiver.player_);
     const double max_first = max_first_speed(wm);
     const double min_first = SP.defaultRealSpeedMax();
     const double min_receive = 0.001;
@@ -465,7 +455,7 @@ void StrictCheckPassGenerator::createThroughPass(const vorn::WorldModel& wm,
         return;
     }
 
-    const vorn::PlayerType& ptype = type_of(*receiver.player_);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*receiver.player_);
     const double max_first = max_first_speed(wm);
     const double min_first = 1.4;
     const double min_receive = 0.001;
@@ -633,7 +623,7 @@ int StrictCheckPassGenerator::predictReceiverReachStep(const Receiver& receiver,
                                                        const vorn::Vector2D& pos,
                                                        const bool use_penalty) const
 {
-    const vorn::PlayerType& ptype = type_of(*receiver.player_);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*receiver.player_);
 
     const double target_dist = receiver.inertia_pos_.dist(pos);
     int n_turn = receiver.player_->bodyCount() > 0
@@ -702,7 +692,7 @@ int StrictCheckPassGenerator::predictOpponentReachStep(
         vorn::Vector2D(SP.theirPenaltyAreaLineX(), -SP.penaltyAreaHalfWidth()),
         vorn::Size2D(SP.penaltyAreaLength(), SP.penaltyAreaWidth()));
 
-    const vorn::PlayerType& ptype = type_of(*opponent.player_);
+    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*opponent.player_);
     const int opponent_pos_count = opponent.player_->posCount();
     const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(
         opponent.pos_, ptype.realSpeedMax(), first_ball_pos, ball_move_angle);

@@ -30,24 +30,9 @@
 namespace {
 
 using vorn::Vector2D;
+using vorn_test::OneActionGenerator;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
-
-// Offers one given action as the only first action.
-class OneActionGenerator : public ActionGenerator {
-public:
-    CooperativeAction::Ptr action;
-    int holder = 7;
-
-    void generate(std::vector<ActionStatePair>* result, const PredictState& state,
-                  const vorn::WorldModel&,
-                  const std::vector<ActionStatePair>& path) const override
-    {
-        if (path.empty()) {
-            result->emplace_back(action, new PredictState(state, 1, holder, action->targetPoint()));
-        }
-    }
-};
 
 // A planned action of any kind (moves and the no-action kind have no class of their own).
 class AnyAction : public CooperativeAction {

@@ -24,24 +24,9 @@ namespace {
 constexpr double CMD_EPS = 1e-3;
 
 using vorn::Vector2D;
+using vorn_test::OneActionGenerator;
 using vorn_test::PlayerState;
 using vorn_test::SelfState;
-
-// Offers one given action as the only first action.
-class OneActionGenerator : public ActionGenerator {
-public:
-    CooperativeAction::Ptr action;
-    int holder = 0;
-
-    void generate(std::vector<ActionStatePair>* result, const PredictState& state,
-                  const vorn::WorldModel&,
-                  const std::vector<ActionStatePair>& path) const override
-    {
-        if (path.empty()) {
-            result->emplace_back(action, new PredictState(state, 1, holder, action->targetPoint()));
-        }
-    }
-};
 
 class PassKickExecutionTest : public vorn_test::ActionTestFixture {
 protected:

@@ -4,7 +4,8 @@
 // A generator and an evaluator for the chain search that follow a script instead of the
 // field: the generator's candidates are holds whose index names them, and the evaluator scores
 // a chain by the index of its last action (the empty chain by the root value). Both record
-// what the search asked of them.
+// what the search asked of them. OneActionGenerator offers one given action as the only first
+// action.
 
 #include <src/chain_action/action_generator.h>
 #include <src/chain_action/field_evaluator.h>
@@ -53,6 +54,23 @@ public:
             hold->setIndex(a.id);
             hold->setFinalAction(a.final_action);
             result->emplace_back(hold, new PredictState(state, 1));
+        }
+    }
+};
+
+/// Offers one given action as the only first action; afterwards the holder has the ball at its
+/// target point.
+class OneActionGenerator : public ActionGenerator {
+public:
+    CooperativeAction::Ptr action;
+    int holder = 7;
+
+    void generate(std::vector<ActionStatePair>* result, const PredictState& state,
+                  const vorn::WorldModel&,
+                  const std::vector<ActionStatePair>& path) const override
+    {
+        if (path.empty()) {
+            result->emplace_back(action, new PredictState(state, 1, holder, action->targetPoint()));
         }
     }
 };
