@@ -36,6 +36,12 @@ half_time=${VORN_HALF_TIME:-30}
 player="$root/$build/src/vorn_player"
 [ "${build#/}" != "$build" ] && player="$build/src/vorn_player"
 
+# The player options, quoted for the match script; none when none were given.
+player_args=""
+if [ $# -gt 0 ]; then
+    player_args=$(printf ' %q' "$@")
+fi
+
 script="$match/match.sh"
 {
     echo 'set -u'
@@ -51,11 +57,11 @@ script="$match/match.sh"
     echo ' > server.out 2>&1 &'
     echo 'server=$!'
     echo 'sleep 0.5'
-    printf 'bash %q -h 127.0.0.1 -t vornA -- %s > vornA.out 2>&1 &\n' \
-        "$root/scripts/start-team" "$(printf '%q ' "$@")"
+    printf 'bash %q -h 127.0.0.1 -t vornA --%s > vornA.out 2>&1 &\n' \
+        "$root/scripts/start-team" "$player_args"
     echo 'sleep 1.5'
-    printf 'bash %q -h 127.0.0.1 -t vornB -- %s > vornB.out 2>&1 &\n' \
-        "$root/scripts/start-team" "$(printf '%q ' "$@")"
+    printf 'bash %q -h 127.0.0.1 -t vornB --%s > vornB.out 2>&1 &\n' \
+        "$root/scripts/start-team" "$player_args"
     echo 'wait $server'
     echo 'wait'
 } > "$script"

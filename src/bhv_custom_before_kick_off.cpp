@@ -2,7 +2,6 @@
 
 #include <vorn/action/bhv_scan_field.h>
 #include <vorn/action/neck_turn_to_relative.h>
-#include <vorn/common/logger.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
@@ -13,8 +12,6 @@ using vorn::Vector2D;
 
 vorn::SideID Bhv_CustomBeforeKickOff::kick_off_side(const vorn::WorldModel& wm)
 {
-    const ServerParam& SP = ServerParam::i();
-
     if (wm.gameMode().type() == GameMode::AfterGoal_) {
         if (wm.gameMode().side() != wm.ourSide()) {
             return wm.ourSide();

@@ -162,8 +162,9 @@ Vector2D Bhv_SetPlay::their_set_play_target(const vorn::WorldModel& wm, const Ve
 void Bhv_SetPlay::doBasicTheirSetPlayMove(vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
-    const Vector2D target = their_set_play_target(wm, home_position(wm));
-    const double dash_power = get_set_play_dash_power(agent);
+    const Vector2D home = home_position(wm);
+    const Vector2D target = their_set_play_target(wm, home);
+    const double dash_power = get_set_play_dash_power(wm, home);
 
     Vector2D sub_target = get_avoid_circle_point(wm, target);
     const double dist_thr = std::max(0.7, wm.ball().distFromSelf() * 0.1);
@@ -225,26 +226,26 @@ Vector2D Bhv_SetPlay::get_avoid_circle_point(const vorn::WorldModel& wm, const V
     const double sign = wm.ball().angleFromSelf().isLeftOf(target_dir) ? 1.0 : -1.0;
     const AngleDeg base = (target - ball).th();
 
+    // Points just outside the circle in 30 degree steps from the target's side: up to 5 one
+    // way round, then up to 11 the other, each way until one falls off the field.
     int index = 0;
-    for (int i = 1; i <= 5; ++i, ++index) {
-        const Vector2D p = ball + Vector2D::polar2vector(r + 1.0, base + 30.0 * sign * i);
-        if (out_of_field(p)) {
-            dlog.addText(Logger::TEAM, "bhv_set_play: avoid point %d out of field", index);
-            break;
+    Vector2D result = target;
+    const auto search = [&](const double step, const int count) {
+        for (int i = 1; i <= count; ++i, ++index) {
+            const Vector2D p = ball + Vector2D::polar2vector(r + 1.0, base + step * i);
+            if (out_of_field(p)) {
+                dlog.addText(Logger::TEAM, "bhv_set_play: avoid point %d out of field", index);
+                return false;
+            }
+            if (can_go_to(index, wm, circle, p)) {
+                result = p;
+                return true;
+            }
         }
-        if (can_go_to(index, wm, circle, p)) {
-            return p;
-        }
-    }
-    for (int i = 1; i <= 11; ++i, ++index) {
-        const Vector2D p = ball + Vector2D::polar2vector(r + 1.0, base - 30.0 * sign * i);
-        if (out_of_field(p)) {
-            dlog.addText(Logger::TEAM, "bhv_set_play: avoid point %d out of field", index);
-            break;
-        }
-        if (can_go_to(index, wm, circle, p)) {
-            return p;
-        }
+        return false;
+    };
+    if (search(30.0 * sign, 5) || search(-30.0 * sign, 11)) {
+        return result;
     }
     return target;
 }

@@ -144,8 +144,9 @@ void Bhv_SetPlayFreeKick::doMove(vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
-    const Vector2D target = move_target(wm, Bhv_SetPlay::home_position(wm));
-    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(agent);
+    const Vector2D home = Bhv_SetPlay::home_position(wm);
+    const Vector2D target = move_target(wm, home);
+    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(wm, home);
     const double ball_dist = wm.ball().distFromSelf();
     const double dist_thr = std::max(1.0, ball_dist * 0.07);
 

@@ -214,10 +214,11 @@ void Bhv_SetPlayGoalKick::doMove(vorn::PlayerAgent* agent)
     }
     const vorn::WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
-    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(agent);
+    const Vector2D home = Bhv_SetPlay::home_position(wm);
+    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(wm, home);
     const double dist_thr = std::max(1.0, wm.ball().distFromSelf() * 0.07);
 
-    Vector2D target = move_target(Bhv_SetPlay::home_position(wm), wm.ball().pos());
+    Vector2D target = move_target(home, wm.ball().pos());
     if (wm.self().stamina() > SP.staminaMax() * 0.9) {
         const vorn::PlayerObject* opp = wm.getOpponentNearestToSelf(5, true);
         if (opp && opp->distFromSelf() < 3.0) {

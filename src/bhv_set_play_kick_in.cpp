@@ -162,7 +162,8 @@ void Bhv_SetPlayKickIn::doMove(vorn::PlayerAgent* agent)
     const vorn::WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
 
-    Vector2D target = Bhv_SetPlay::home_position(wm);
+    const Vector2D home = Bhv_SetPlay::home_position(wm);
+    Vector2D target = home;
     bool shifted = false;
     if (wm.self().stamina() > SP.staminaMax() * 0.9) {
         const vorn::PlayerObject* opp = wm.getOpponentNearestToSelf(5, true);
@@ -172,7 +173,7 @@ void Bhv_SetPlayKickIn::doMove(vorn::PlayerAgent* agent)
         }
     }
 
-    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(agent);
+    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(wm, home);
     const double ball_dist = wm.ball().distFromSelf();
     const double dist_thr = std::max(1.0, ball_dist * 0.07);
     agent->debugClient().setTarget(target);

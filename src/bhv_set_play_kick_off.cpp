@@ -125,8 +125,9 @@ Vector2D Bhv_SetPlayKickOff::move_target(const Vector2D& home)
 void Bhv_SetPlayKickOff::doMove(vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
-    const Vector2D target = move_target(Bhv_SetPlay::home_position(wm));
-    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(agent);
+    const Vector2D home = Bhv_SetPlay::home_position(wm);
+    const Vector2D target = move_target(home);
+    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(wm, home);
     const double dist_thr = std::max(1.0, wm.ball().distFromSelf() * 0.07);
     if (!vorn::Body_GoToPoint2010(target, dist_thr, dash_power, -1.0, 100, true, 15.0)
              .execute(agent)) {

@@ -130,9 +130,9 @@ Vector2D Bhv_TheirGoalKickMove::normal_target(const Vector2D& home, const Vector
 void Bhv_TheirGoalKickMove::doNormal(vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
-    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(agent);
-    const Vector2D target
-        = normal_target(Bhv_SetPlay::home_position(wm), wm.ball().pos(), wm.self().pos());
+    const Vector2D home = Bhv_SetPlay::home_position(wm);
+    const double dash_power = Bhv_SetPlay::get_set_play_dash_power(wm, home);
+    const Vector2D target = normal_target(home, wm.ball().pos(), wm.self().pos());
     const double dist_thr = std::max(1.0, wm.ball().distFromSelf() * 0.07);
     agent->debugClient().addMessage("GoalKickMove");
     agent->debugClient().setTarget(target);

@@ -209,22 +209,20 @@ SampleCommunication::updateCurrentSender(const vorn::PlayerAgent* agent)
     if (goalie_unum == -1) {
         goalie_unum = Strategy::i().goalieUnum();
     }
-    const bool skip_goalie
-        = wm.gameMode().type() == GameMode::PlayOn && wm.ball().pos().x >= -10.0;
-
-    std::vector<int> candidates;
-    candidates.reserve(11);
-    for (int unum = 1; unum <= 11; ++unum) {
-        if (skip_goalie && unum == goalie_unum) {
-            continue;
-        }
-        candidates.push_back(unum);
-    }
+    // The speakers take turns over the numbers 1 to 11, the goalie left out in play-on with
+    // the ball ahead of x = -10.
+    const bool skip_goalie = known_unum(goalie_unum) && wm.gameMode().type() == GameMode::PlayOn
+                             && wm.ball().pos().x >= -10.0;
+    const unsigned long count = skip_goalie ? 10 : 11;
 
     const GameTime& t = wm.time();
     const unsigned long v = static_cast<unsigned long>(t.stopped() > 0 ? t.cycle() + t.stopped()
                                                                        : t.cycle());
-    M_current_sender_unum = candidates[v % candidates.size()];
+    int unum = static_cast<int>(v % count) + 1;
+    if (skip_goalie && unum >= goalie_unum) {
+        ++unum;
+    }
+    M_current_sender_unum = unum;
     dlog.addText(Logger::COMMUNICATION, "sample_communication: current sender %d",
                  M_current_sender_unum);
 }
@@ -457,14 +455,16 @@ SampleCommunication::sayBallAndPlayers(vorn::PlayerAgent* agent)
         return o.number == wm.self().unum();
     };
     const auto next_pos = [](const ObjectScore& o) { return o.player->pos() + o.player->vel(); };
+    const auto say_ball_and_self = [&]() {
+        agent->addSayMessage(new vorn::BallPlayerMessage(ball_pos, ball_vel, wm.self().unum(),
+                                                         effector.queuedNextMyPos(),
+                                                         effector.queuedNextMyBody()));
+    };
 
     // the ball, with this player itself when there is room
     if (ball_wanted && !ball_with_player && room >= vorn::BallMessage::slength()) {
         if (room >= vorn::BallPlayerMessage::slength()) {
-            agent->addSayMessage(new vorn::BallPlayerMessage(ball_pos, ball_vel,
-                                                             wm.self().unum(),
-                                                             effector.queuedNextMyPos(),
-                                                             effector.queuedNextMyBody()));
+            say_ball_and_self();
             updatePlayerSendTime(wm, wm.ourSide(), wm.self().unum());
             dlog.addText(Logger::COMMUNICATION, "sample_communication: say ball and self");
         } else {
@@ -489,10 +489,7 @@ SampleCommunication::sayBallAndPlayers(vorn::PlayerAgent* agent)
     if (ball_with_player && room >= vorn::BallPlayerMessage::slength()) {
         const ObjectScore& p = send_players.front();
         if (is_self(p)) {
-            agent->addSayMessage(new vorn::BallPlayerMessage(ball_pos, ball_vel,
-                                                             wm.self().unum(),
-                                                             effector.queuedNextMyPos(),
-                                                             effector.queuedNextMyBody()));
+            say_ball_and_self();
         } else {
             agent->addSayMessage(new vorn::BallPlayerMessage(ball_pos, ball_vel, p.number,
                                                              next_pos(p), p.player->body()));
