@@ -74,6 +74,20 @@ live_game() {
     [ -f "$GAME_DIR/game.rcl" ] || live_fail "$name: no text log"
 }
 
+# live_team_clients [LEFT_ARGS...]: the CLIENTS text of live_game for two teams of eleven
+#   started by scripts/start-team with the team's formations: vornL (client "left", with
+#   LEFT_ARGS added to its start-team command) first, then vornR (client "right").
+live_team_clients() {
+    local conf_dir="$VORN_SOURCE_DIR/data/formations"
+    printf 'live_client left env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornL -c %q' \
+        "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir"
+    [ "$#" -eq 0 ] || printf ' %q' "$@"
+    echo
+    echo 'sleep 1.5'
+    printf 'live_client right env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornR -c %q\n' \
+        "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir"
+}
+
 # live_expect_clean_run NAME CLIENT...: each client ended with status 0 and printed no error,
 # warning, parse, unknown-message or missed-cycle line (the see synchronisation's own notes
 # are allowed); the server reported no missed cycle and the text log holds no illegal command

@@ -5,13 +5,8 @@
 source "$(dirname "$0")/live_lib.sh"
 live_init setplay
 
-conf_dir="$VORN_SOURCE_DIR/data/formations"
 dir="$LIVE_DIR/game"
-clients=$(printf 'live_client left env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornL -c %q\n' \
-    "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir"
-    echo 'sleep 1.5'
-    printf 'live_client right env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornR -c %q\n' \
-    "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir")
+clients=$(live_team_clients)
 
 drop=200
 # two halves of 400 cycles; the ball seldom leaves the pitch in so short a game, so the

@@ -9,11 +9,7 @@ live_init team
 
 conf_dir="$VORN_SOURCE_DIR/data/formations"
 dir="$LIVE_DIR/synch"
-clients=$(printf 'live_client left env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornL -c %q -- --debug --debug_team --log_dir %q\n' \
-    "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir" "$dir"
-    echo 'sleep 1.5'
-    printf 'live_client right env VORN_PLAYER=%q bash %q -h 127.0.0.1 -t vornR -c %q\n' \
-    "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir")
+clients=$(live_team_clients -- --debug --debug_team --log_dir "$dir")
 
 # 300 cycles of play after the kick-off.
 live_game synch 240 "$clients" \

@@ -6,7 +6,6 @@
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/localization.h>
 #include <vorn/player/offside_line_message.h>
-#include <vorn/player/player_agent.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/self_object.h>
@@ -17,6 +16,7 @@
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
+#include "support/test_player_agent.h"
 #include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
@@ -657,21 +657,9 @@ TEST_F(DebugClientTest, RecordSummarisesTheWorldModelsField)
               " (u 30 -10 (c \"p1v1000f1000\")))]\n");
 }
 
-
-// An agent that never connects: only its world model and effector are used.
-class IdleAgent : public vorn::PlayerAgent {
-protected:
-    bool initImpl(vorn::CmdLineParser&) override { return false; }
-    bool handleStart() override { return false; }
-    void handleMessage() override {}
-    void handleTimeout(int, int) override {}
-    void handleExit() override {}
-    void actionImpl() override {}
-};
-
 TEST_F(DebugClientTest, SayItemShowsTheBlocksAndTextOfTheCommandMessage)
 {
-    IdleAgent agent;
+    vorn_test::TestPlayerAgent agent;  // never connects: its world model and effector are used
     // the agent's model and effector are written only by its dispatch; the test stands in
     vorn::WorldModel& world = const_cast<vorn::WorldModel&>(agent.world());
     ActionEffector& effector = const_cast<ActionEffector&>(agent.effector());

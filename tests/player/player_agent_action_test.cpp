@@ -35,6 +35,7 @@ namespace {
 
 using vorn_test::LoopbackPeer;
 using vorn_test::StreamCapture;
+using vorn_test::TempDir;
 
 // Messages of a version-14 server; the kick-off game for the replay.
 const char* const CAPTURE = "server-capture-v14.txt";
@@ -107,41 +108,6 @@ argv_of(const std::vector<std::string>& args)
     }
     return argv;
 }
-
-// A fresh directory under the test temporary folder, removed with its files.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = testing::TempDir() + "vorn_agent_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data())) {
-            M_path = name.data();
-        }
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : M_files) {
-            std::remove((M_path + "/" + f).c_str());
-        }
-        ::rmdir(M_path.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return M_path; }
-    // Names a file in this directory to remove at the end; returns its path.
-    std::string file(const std::string& name)
-    {
-        M_files.push_back(name);
-        return M_path + "/" + name;
-    }
-
-private:
-    std::string M_path;
-    std::vector<std::string> M_files;
-};
 
 // An agent connected to a fake server on the loopback address; the test sends the server's
 // messages and reads the agent's datagrams.

@@ -678,40 +678,9 @@ TEST_F(PlayerAgentServerTest, CompressionOnDeflatesBothWays)
     EXPECT_EQ(err.text().find("dropped"), std::string::npos) << err.text();
 }
 
-// A fresh folder in the test temporary folder, removed with the files named through file().
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = testing::TempDir() + "vorn_agent_signal_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (::mkdtemp(name.data())) {
-            M_path = name.data();
-        }
-    }
-    ~ScratchDir()
-    {
-        for (const std::string& f : M_files) {
-            std::remove(f.c_str());
-        }
-        ::rmdir(M_path.c_str());
-    }
-    const std::string& path() const { return M_path; }
-    std::string file(const std::string& name)
-    {
-        M_files.push_back(M_path + "/" + name);
-        return M_files.back();
-    }
-
-private:
-    std::string M_path;
-    std::vector<std::string> M_files;
-};
-
 TEST_F(PlayerAgentServerTest, ExitSignalSaysByeFlushesTheLogsAndEndsWithStatusOne)
 {
-    ScratchDir dir;
+    vorn_test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     const std::string offline_log = dir.file("sig-5.ocl");
     const std::string debug_log = dir.file("sig-5.log");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <stdlib.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +58,46 @@ public:
 
 private:
     std::string M_path;
+};
+
+// A fresh folder in the test temporary folder, removed when the object goes together with
+// the files named through file().
+class TempDir {
+public:
+    TempDir()
+    {
+        const std::string pattern = testing::TempDir() + "vorn_dir_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) {
+            M_path = name.data();
+        }
+    }
+
+    ~TempDir()
+    {
+        for (const std::string& f : M_files) {
+            std::remove(f.c_str());
+        }
+        ::rmdir(M_path.c_str());
+    }
+
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    /// Returns the folder's path; empty when it could not be made.
+    const std::string& path() const { return M_path; }
+
+    /// Names a file in the folder to remove at the end; returns its path.
+    std::string file(const std::string& name)
+    {
+        M_files.push_back(M_path + "/" + name);
+        return M_files.back();
+    }
+
+private:
+    std::string M_path;
+    std::vector<std::string> M_files;
 };
 
 }  // namespace vorn_test

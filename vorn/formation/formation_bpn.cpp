@@ -3,7 +3,6 @@
 #include <vorn/formation/internal/player_blocks.h>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <iostream>
 #include <random>
@@ -22,11 +21,6 @@ namespace {
 std::ostream& err(const int line)
 {
     return std::cerr << "formation_bpn:" << line;
-}
-
-bool valid_unum(const int unum)
-{
-    return 1 <= unum && unum <= 11;
 }
 
 double limited01(const double v)
@@ -88,25 +82,7 @@ bool FormationBPN::Param::read(std::istream& is)
 
 bool FormationBPN::Param::readRoleName(std::istream& is)
 {
-    std::string line;
-    std::string tag;
-    std::istringstream in;
-    if (std::getline(is, line)) {
-        in.str(line);
-        in >> tag;
-    }
-    if (tag != "Role") {
-        err(__LINE__) << " Failed to read" << std::endl;
-        return false;
-    }
-
-    std::string name;
-    if (!(in >> name)) {
-        err(__LINE__) << " Failed to read role name" << std::endl;
-        return false;
-    }
-    M_role_name = name;
-    return true;
+    return formation::internal::readRoleLine(is, "formation_bpn", M_role_name);
 }
 
 bool FormationBPN::Param::readNet(std::istream& is)
@@ -131,7 +107,7 @@ std::ostream& FormationBPN::Param::print(std::ostream& os) const
 
 std::ostream& FormationBPN::Param::printRoleName(std::ostream& os) const
 {
-    return os << "Role " << (M_role_name.empty() ? std::string("Default") : M_role_name) << '\n';
+    return formation::internal::printRoleLine(os, M_role_name);
 }
 
 std::ostream& FormationBPN::Param::printNet(std::ostream& os) const
@@ -150,7 +126,7 @@ Formation::Ptr FormationBPN::create()
 
 FormationBPN::ConstParamPtr FormationBPN::getParam(const int unum) const
 {
-    if (!valid_unum(unum)) {
+    if (!formation::internal::validUnum(unum)) {
         err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
         return ConstParamPtr();
     }
@@ -166,7 +142,7 @@ FormationBPN::ConstParamPtr FormationBPN::getParam(const int unum) const
 
 FormationBPN::ParamPtr FormationBPN::getParam(const int unum)
 {
-    if (!valid_unum(unum)) {
+    if (!formation::internal::validUnum(unum)) {
         err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
         return ParamPtr();
     }
@@ -184,7 +160,7 @@ FormationBPN::ParamPtr FormationBPN::getParam(const int unum)
 void FormationBPN::createNewRole(const int unum, const std::string& role_name,
                                  const SideType type)
 {
-    if (!valid_unum(unum)) {
+    if (!formation::internal::validUnum(unum)) {
         err(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
         return;
     }
@@ -274,22 +250,9 @@ void FormationBPN::train()
         }
         Net& net = entry->net();
 
-        const int max_epoch = 5000;
-        int epoch = 1;
-        double max_err = 0.0;
-        double ave_err = 0.0;
-        while (true) {
-            max_err = 0.0;
-            ave_err = 0.0;
-            double k = 0.0;
-            bool finite = true;
-            for (const formation::SampleData& data : samples) {
-                // Every sample carries eleven players; one without this player teaches nothing.
-                if (static_cast<std::size_t>(unum) > data.players_.size()) {
-                    continue;
-                }
-                Vector2D ball = data.ball_;
-                Vector2D pos = data.players_[static_cast<std::size_t>(unum - 1)];
+        formation::internal::trainEpochs(
+            samples, unum, 0.003, "formation_bpn",
+            [&net, unum, symmetry](const int epoch, Vector2D ball, Vector2D pos) {
                 if (symmetry == 0 && ball.y > 0.0) {
                     if (epoch == 2) {
                         std::cerr << "      unum " << unum << "  training data Y is reversed"
@@ -305,33 +268,8 @@ void FormationBPN::train()
                 const Net::output_array teacher
                     = { { limited01(pos.x / Param::PITCH_LENGTH + 0.5),
                           limited01(pos.y / Param::PITCH_WIDTH + 0.5) } };
-                const double e = net.train(input, teacher);
-                finite = finite && std::isfinite(e);
-                k += 1.0;
-                max_err = std::max(max_err, e);
-                ave_err = ((k - 1.0) / k) * ave_err + e / k;
-            }
-
-            // An error that is not a number would pass the test below as converged.
-            if (!finite) {
-                err(__LINE__) << " *** ERROR *** training diverged. player " << unum
-                              << " epoch " << epoch << std::endl;
-                break;
-            }
-            if (max_err < 0.003) {
-                std::cerr << "  ----> converged. average err=" << ave_err
-                          << "  last max err=" << max_err << std::endl;
-                break;
-            }
-            if (epoch >= max_epoch) {
-                std::cerr << "  *** Failed to converge *** " << std::endl;
-                ++epoch;
-                break;
-            }
-            ++epoch;
-        }
-        std::cerr << "  ----> " << epoch << " loop. last average err=" << ave_err
-                  << "  last max err=" << max_err << std::endl;
+                return net.train(input, teacher);
+            });
     }
 
     std::cerr << "FormationBPN::train. Ended!!" << std::endl;

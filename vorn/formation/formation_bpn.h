@@ -96,8 +96,6 @@ public:
     /// report for unum outside 1..11 or without an entry.
     ParamPtr getParam(const int unum);
 
-    /// The default role set (mirrored players without entries) and the default sample.
-
     std::string methodName() const override { return NAME; }
 
     /// Sets the kind and gives unum a new entry with random weights; SYMMETRY is refused.

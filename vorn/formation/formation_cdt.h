@@ -37,8 +37,6 @@ public:
 
     const Triangulation& triangulation() const { return M_triangulation; }
 
-    /// The default role set and the default sample; does not train.
-
     std::string methodName() const override { return NAME; }
 
     /// Stores the name; CENTER and SIDE set the kind, SYMMETRY is refused (name kept).

@@ -38,8 +38,6 @@ public:
 
     const DelaunayTriangulation& triangulation() const { return M_triangulation; }
 
-    /// The default role set and the default sample; does not train.
-
     std::string methodName() const override { return NAME; }
 
     void createNewRole(const int unum, const std::string& role_name,

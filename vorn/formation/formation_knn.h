@@ -33,8 +33,6 @@ public:
     /// The number of nearest samples used.
     std::size_t k() const { return M_k; }
 
-    /// The default role set and the default sample.
-
     std::string methodName() const override { return NAME; }
 
     /// Stores the name; CENTER and SIDE set the kind, SYMMETRY is refused (name kept).

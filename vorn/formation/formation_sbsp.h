@@ -96,8 +96,6 @@ public:
 
     const Param& param() const { return M_param; }
 
-    /// The default role set (each named role randomised) and the default sample.
-
     std::string methodName() const override { return NAME; }
 
     /// Stores the name and randomises the role; CENTER and SIDE set the kind, SYMMETRY is

@@ -27,8 +27,6 @@ public:
     static std::string name() { return NAME; }
     static Formation::Ptr create();
 
-    /// The default role set and the default sample; the positions are not changed.
-
     std::string methodName() const override { return NAME; }
 
     void createNewRole(const int unum, const std::string& role_name,

@@ -34,11 +34,6 @@ std::ostream& err(const int line)
     return std::cerr << Kind::UNIT << ':' << line;
 }
 
-inline bool validUnum(const int unum)
-{
-    return 1 <= unum && unum <= 11;
-}
-
 // v limited to [-limit, limit]; a value that is not a number counts as 0.
 inline double limitedOrZero(const double v, const double limit)
 {
@@ -98,6 +93,9 @@ public:
 
 private:
     std::map<int, ParamPtr> M_param_map;
+
+    /// The entry of unum; empty (with a report) for unum outside 1..11 or without an entry.
+    ParamPtr findParam(const int unum) const;
 
 public:
     /// The entry of unum; empty (with a report) for unum outside 1..11 or without an entry.
@@ -166,25 +164,7 @@ bool NetFormation<Kind>::Param::read(std::istream& is)
 template <class Kind>
 bool NetFormation<Kind>::Param::readRoleName(std::istream& is)
 {
-    std::string line;
-    std::string tag;
-    std::istringstream in;
-    if (std::getline(is, line)) {
-        in.str(line);
-        in >> tag;
-    }
-    if (tag != "Role") {
-        err<Kind>(__LINE__) << " Failed to read" << std::endl;
-        return false;
-    }
-
-    std::string name;
-    if (!(in >> name)) {
-        err<Kind>(__LINE__) << " Failed to read role name" << std::endl;
-        return false;
-    }
-    M_role_name = name;
-    return true;
+    return readRoleLine(is, Kind::UNIT, M_role_name);
 }
 
 template <class Kind>
@@ -213,7 +193,7 @@ std::ostream& NetFormation<Kind>::Param::print(std::ostream& os) const
 template <class Kind>
 std::ostream& NetFormation<Kind>::Param::printRoleName(std::ostream& os) const
 {
-    return os << "Role " << (M_role_name.empty() ? std::string("Default") : M_role_name) << '\n';
+    return printRoleLine(os, M_role_name);
 }
 
 template <class Kind>
@@ -228,23 +208,7 @@ std::ostream& NetFormation<Kind>::Param::printParam(std::ostream& os) const
 //
 
 template <class Kind>
-typename NetFormation<Kind>::ParamPtr NetFormation<Kind>::getParam(const int unum)
-{
-    if (!validUnum(unum)) {
-        err<Kind>(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
-        return ParamPtr();
-    }
-    const typename std::map<int, ParamPtr>::iterator it = M_param_map.find(unum);
-    if (it == M_param_map.end()) {
-        err<Kind>(__LINE__) << " *** ERROR *** Parameter not found! unum = " << unum << std::endl;
-        return ParamPtr();
-    }
-    return it->second;
-}
-
-template <class Kind>
-std::shared_ptr<const typename NetFormation<Kind>::Param>
-NetFormation<Kind>::param(const int unum) const
+typename NetFormation<Kind>::ParamPtr NetFormation<Kind>::findParam(const int unum) const
 {
     if (!validUnum(unum)) {
         err<Kind>(__LINE__) << " *** ERROR *** invalid unum " << unum << std::endl;
@@ -256,6 +220,19 @@ NetFormation<Kind>::param(const int unum) const
         return ParamPtr();
     }
     return it->second;
+}
+
+template <class Kind>
+typename NetFormation<Kind>::ParamPtr NetFormation<Kind>::getParam(const int unum)
+{
+    return findParam(unum);
+}
+
+template <class Kind>
+std::shared_ptr<const typename NetFormation<Kind>::Param>
+NetFormation<Kind>::param(const int unum) const
+{
+    return findParam(unum);
 }
 
 template <class Kind>
@@ -277,10 +254,7 @@ void NetFormation<Kind>::createDefaultData()
     setSymmetryType(10, 9, "SideForward");
     createNewRole(11, "CenterForward", CENTER);
 
-    if (!M_samples) {
-        M_samples = std::make_shared<formation::SampleDataSet>();
-    }
-    M_samples->addData(*this, defaultSample(), false);
+    addDefaultSample();
 }
 
 template <class Kind>
@@ -390,54 +364,16 @@ void NetFormation<Kind>::train()
 
         net.printUnits(std::cerr);
 
-        const int max_epoch = 5000;
-        int epoch = 1;
-        double max_err = 0.0;
-        double ave_err = 0.0;
-        while (true) {
-            max_err = 0.0;
-            ave_err = 0.0;
-            double k = 0.0;
-            bool finite = true;
-            for (const formation::SampleData& data : samples) {
-                // Every sample carries eleven players; one without this player teaches nothing.
-                if (static_cast<std::size_t>(unum) > data.players_.size()) {
-                    continue;
-                }
-                const Vector2D& teacher = data.players_[static_cast<std::size_t>(unum - 1)];
-                if (epoch == 2) {
-                    std::cerr << "  ----> " << unum << "  ball = " << data.ball_.x << ", "
-                              << data.ball_.y << "  teacher = " << teacher.x << ", "
-                              << teacher.y << std::endl;
-                }
-                const double e = net.train(Kind::input(data.ball_.x, data.ball_.y),
-                                           Kind::output(teacher.x, teacher.y));
-                finite = finite && std::isfinite(e);
-                k += 1.0;
-                max_err = std::max(max_err, e);
-                ave_err = ((k - 1.0) / k) * ave_err + e / k;
-            }
-
-            // An error that is not a number would pass the test below as converged.
-            if (!finite) {
-                err<Kind>(__LINE__) << " *** ERROR *** training diverged. player " << unum
-                              << " epoch " << epoch << std::endl;
-                break;
-            }
-            if (max_err < 0.001) {
-                std::cerr << "  ----> converged. average err=" << ave_err
-                          << "  last max err=" << max_err << std::endl;
-                break;
-            }
-            if (epoch >= max_epoch) {
-                std::cerr << "  *** Failed to converge *** " << std::endl;
-                ++epoch;
-                break;
-            }
-            ++epoch;
-        }
-        std::cerr << "  ----> " << epoch << " loop. last average err=" << ave_err
-                  << "  last max err=" << max_err << std::endl;
+        trainEpochs(samples, unum, 0.001, Kind::UNIT,
+                    [&net, unum](const int epoch, const Vector2D& ball, const Vector2D& teacher) {
+                        if (epoch == 2) {
+                            std::cerr << "  ----> " << unum << "  ball = " << ball.x << ", "
+                                      << ball.y << "  teacher = " << teacher.x << ", "
+                                      << teacher.y << std::endl;
+                        }
+                        return net.train(Kind::input(ball.x, ball.y),
+                                         Kind::output(teacher.x, teacher.y));
+                    });
         net.printUnits(std::cerr);
     }
 

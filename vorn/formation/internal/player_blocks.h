@@ -2,18 +2,111 @@
 #define VORN_FORMATION_INTERNAL_PLAYER_BLOCKS_H
 
 // The eleven "player <unum> <symmetry>" blocks and the "End" line shared by the network
-// formation kinds (BPN, NGNet, RBF). Each block's body is the entry's read()/print().
+// formation kinds (BPN, NGNet, RBF). Each block's body is the entry's read()/print(); the
+// pieces of a body and the training loop are shared too.
 
 #include <vorn/formation/internal/text_lines.h>
+#include <vorn/formation/sample_data.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace vorn {
 namespace formation {
 namespace internal {
+
+inline bool validUnum(const int unum)
+{
+    return 1 <= unum && unum <= 11;
+}
+
+/// Reads the line "Role <name>" into name (left as it is on failure). Reports go to
+/// std::cerr prefixed with "<unit>:<line>".
+inline bool readRoleLine(std::istream& is, const char* unit, std::string& name)
+{
+    std::string line;
+    std::string tag;
+    std::istringstream in;
+    if (std::getline(is, line)) {
+        in.str(line);
+        in >> tag;
+    }
+    if (tag != "Role") {
+        std::cerr << unit << ':' << __LINE__ << " Failed to read" << std::endl;
+        return false;
+    }
+
+    std::string read_name;
+    if (!(in >> read_name)) {
+        std::cerr << unit << ':' << __LINE__ << " Failed to read role name" << std::endl;
+        return false;
+    }
+    name = read_name;
+    return true;
+}
+
+/// Writes the line "Role <name>", "Default" standing for an empty name.
+inline std::ostream& printRoleLine(std::ostream& os, const std::string& name)
+{
+    return os << "Role " << (name.empty() ? std::string("Default") : name) << '\n';
+}
+
+/// Trains one player's network on the samples for at most 5000 epochs, until the largest
+/// error of an epoch is below threshold. train_one(epoch, ball, teacher) trains on one sample
+/// (the player's position in it as teacher) and returns its error; a sample without the
+/// player is skipped. An error that is not a number ends the training with a report.
+template <class TrainOne>
+void trainEpochs(const SampleDataSet::DataCont& samples, const int unum, const double threshold,
+                 const char* unit, TrainOne train_one)
+{
+    const int max_epoch = 5000;
+    int epoch = 1;
+    double max_err = 0.0;
+    double ave_err = 0.0;
+    while (true) {
+        max_err = 0.0;
+        ave_err = 0.0;
+        double k = 0.0;
+        bool finite = true;
+        for (const SampleData& data : samples) {
+            // Every sample carries eleven players; one without this player teaches nothing.
+            if (static_cast<std::size_t>(unum) > data.players_.size()) {
+                continue;
+            }
+            const double e
+                = train_one(epoch, data.ball_, data.players_[static_cast<std::size_t>(unum - 1)]);
+            finite = finite && std::isfinite(e);
+            k += 1.0;
+            max_err = std::max(max_err, e);
+            ave_err = ((k - 1.0) / k) * ave_err + e / k;
+        }
+
+        // An error that is not a number would pass the test below as converged.
+        if (!finite) {
+            std::cerr << unit << ':' << __LINE__ << " *** ERROR *** training diverged. player "
+                      << unum << " epoch " << epoch << std::endl;
+            break;
+        }
+        if (max_err < threshold) {
+            std::cerr << "  ----> converged. average err=" << ave_err
+                      << "  last max err=" << max_err << std::endl;
+            break;
+        }
+        if (epoch >= max_epoch) {
+            std::cerr << "  *** Failed to converge *** " << std::endl;
+            ++epoch;
+            break;
+        }
+        ++epoch;
+    }
+    std::cerr << "  ----> " << epoch << " loop. last average err=" << ave_err
+              << "  last max err=" << max_err << std::endl;
+}
 
 /// Reads the eleven blocks and "End" into symmetry (11 values) and entries. With
 /// mirrored_have_blocks false a mirrored player's head has no body and no entry. An entry
