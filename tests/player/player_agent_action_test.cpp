@@ -7,6 +7,7 @@
 #include <vorn/player/offside_line_message.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/see_state.h>
+#include <vorn/player/self_object.h>
 #include <vorn/player/soccer_intention.h>
 #include <vorn/player/view_action.h>
 
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -975,4 +977,34 @@ TEST_F(PlayerAgentDecision, LargestSensedCommandCountDoesNotOverflow)
     // The positional reader takes the last number as the dash count.
     ASSERT_EQ(decisions.size(), 1u);
     EXPECT_NE(decisions.front().find("(dash "), std::string::npos) << decisions.front();
+}
+
+// Found by the player agent's fuzz target: a sense_body whose remaining tackle, arm and foul
+// cycles read as the smallest int was taken as is, and counting them down next cycle
+// overflowed.
+TEST_F(PlayerAgentDecision, NegativeSensedCyclesLeftCountAsNone)
+{
+    const std::string body = " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) "
+                             "(head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) "
+                             "(catch 0) (move 0) (change_view 0) (arm (movable -2147483648) "
+                             "(expires 0) (target 0 0) (count 0)) (focus (target none) "
+                             "(count 0)) (tackle (expires -2147483648) (count 0)) "
+                             "(collision none) (foul (charged -2147483648) (card none)))\n";
+    const std::string text = "(init l 1 before_kick_off)\n(sense_body 0" + body
+                             + "(think)\n(sense_body 1" + body + "(think)\n";
+    std::vector<std::array<int, 3>> cycles_left;
+    vorn::Vector2D self_pos;
+    const std::vector<std::string> decisions = replay_text(
+        text,
+        [&cycles_left](TestPlayer& p) {
+            const vorn::SelfObject& self = p.world().self();
+            cycles_left.push_back({ self.tackleExpires(), self.armMovable(),
+                                    self.chargedExpires() });
+        },
+        &self_pos);
+
+    ASSERT_EQ(cycles_left.size(), 2u);
+    for (const auto& left : cycles_left) {
+        EXPECT_EQ(left, (std::array<int, 3>{ 0, 0, 0 }));
+    }
 }

@@ -334,9 +334,10 @@ SelfObject::updateAfterSenseBody(const BodySensor& sense, const ActionEffector& 
 
     M_attentionto_side = sense.attentiontoSide();
     M_attentionto_unum = std::max(0, sense.attentiontoUnum());
-    M_tackle_expires = sense.tackleExpires();
-    M_arm_movable = sense.armMovable();
-    M_charged_expires = sense.chargedExpires();
+    // Cycles left cannot be negative; the next update counts them down.
+    M_tackle_expires = std::max(0, sense.tackleExpires());
+    M_arm_movable = std::max(0, sense.armMovable());
+    M_charged_expires = std::max(0, sense.chargedExpires());
     M_card = sense.card();
 }
 
