@@ -1,6 +1,7 @@
 #include <src/bhv_basic_move.h>
 
 #include <src/bhv_basic_tackle.h>
+#include <src/neck_offensive_intercept_neck.h>
 #include <src/strategy.h>
 
 #include <vorn/action/body_go_to_point2010.h>
@@ -38,8 +39,7 @@ bool Bhv_BasicMove::execute(vorn::PlayerAgent* agent)
         && (self_min <= 3 || (self_min <= mate_min && self_min < opp_min + 3))) {
         dlog.addText(Logger::TEAM, "Bhv_BasicMove: intercept");
         vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
-        // The offensive intercept neck is not built yet; keep the ball in sight meanwhile.
-        agent->setNeckAction(new vorn::Neck_TurnToBall());
+        agent->setNeckAction(new Neck_OffensiveInterceptNeck());
         return true;
     }
 

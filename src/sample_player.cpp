@@ -15,6 +15,7 @@
 #include <src/chain_action/field_analyzer.h>
 #include <src/sample_field_evaluator.h>
 #include <src/chain_action/bhv_strict_check_shoot.h>
+#include <src/intention_receive.h>
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
 #include <src/soccer_role.h>
@@ -323,6 +324,8 @@ bool SamplePlayer::doHeardPassReceive()
             .execute(this);
     }
     setNeckAction(new vorn::Neck_TurnToBall());
+    setIntention(new IntentionReceive(receive_pos, ServerParam::i().maxDashPower(), 0.9, 5,
+                                      wm.time()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <src/bhv_basic_move.h>
 #include <src/bhv_basic_offensive_kick.h>
+#include <src/neck_offensive_intercept_neck.h>
 #include <src/strategy.h>
 
 #include "support/action_test_fixture.h"
@@ -31,10 +32,6 @@ protected:
         setSelf(self);
     }
 
-    bool neckIsTurnToBall() const
-    {
-        return dynamic_cast<vorn::Neck_TurnToBall*>(neckAction()) != nullptr;
-    }
     bool neckIsTurnToBallOrScan() const
     {
         return dynamic_cast<vorn::Neck_TurnToBallOrScan*>(neckAction()) != nullptr;
@@ -49,7 +46,7 @@ TEST_F(BasicMoveTest, InterceptsWhenFirstToTheBallElseWalksHome)
     update();
     EXPECT_TRUE(Bhv_BasicMove().execute(&agent()));
     EXPECT_NE(nullptr, bodyCommand());
-    EXPECT_TRUE(neckIsTurnToBall());
+    EXPECT_NE(nullptr, dynamic_cast<Neck_OffensiveInterceptNeck*>(neckAction()));
 
     // Ball 10 m away with a teammate next to it: the teammate goes, we walk home.
     placeSelf(home() + Vector2D(-15.0, 0.0), 0.0);
