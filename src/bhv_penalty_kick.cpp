@@ -4,6 +4,7 @@
 
 #include <vorn/action/bhv_neck_body_to_ball.h>
 #include <vorn/action/body_clear_ball2009.h>
+#include <vorn/action/body_dribble2008.h>
 #include <vorn/action/body_go_to_point2010.h>
 #include <vorn/action/body_intercept2009.h>
 #include <vorn/action/body_kick_one_step.h>
@@ -416,13 +417,7 @@ bool Bhv_PenaltyKick::doDribble(vorn::PlayerAgent* agent)
             vorn::Body_StopBall().execute(agent);
         }
     } else {
-        // Push the ball ahead towards the target: a kick that the player catches up with in
-        // about the planned number of dashes (stands in for the dribble action).
-        const double dist = std::min(rel.r(), dash_count * SP.defaultPlayerSpeedMax());
-        const double speed = std::min(
-            SP.ballSpeedMax(), vorn::calc_first_term_geom_series_last(0.5, dist, SP.ballDecay()));
-        const Vector2D push = self.pos() + rel.setLengthVector(dist);
-        vorn::Body_SmartKick(push, speed, speed * 0.96, 3).execute(agent);
+        vorn::Body_Dribble2008(target, 2.0, SP.maxDashPower(), dash_count, false).execute(agent);
     }
 
     if (goalie) {

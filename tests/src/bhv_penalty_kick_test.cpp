@@ -3,6 +3,7 @@
 #include "goalie_scene.h"
 #include "support/stream_capture.h"
 
+#include <vorn/action/intention_dribble2008.h>
 #include <vorn/common/server_param.h>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,44 @@ TEST_F(PenaltyKickTest, OneKickShotGoesAwayFromTheGoalie)
     update();
     EXPECT_FALSE(Bhv_PenaltyKick().doOneKickShoot(&agent()));
     EXPECT_EQ(nullptr, bodyCommand());
+}
+
+TEST_F(PenaltyKickTest, FarFromTheGoalTheTakerDribblesPastTheGoaliesSide)
+{
+    // The taker faces its dribble target with the ball at rest beside its feet: the dribble
+    // kicks the ball ahead and queues its dashes towards the target.
+    const ServerParam& SP = ServerParam::i();
+    const double side_y = SP.goalHalfWidth() + 4.0;
+    struct Case {
+        const char* what;
+        Vector2D self;
+        Vector2D goalie;
+        Vector2D target;
+    };
+    const Case cases[] = {
+        { "at the penalty line, goalie on its line", { 36.0, 0.0 }, { 52.0, 0.0 },
+          { SP.pitchHalfLength() - 4.0, -side_y } },
+        { "goalie out", { 42.0, -6.0 }, { 47.0, 0.0 }, { 48.0, -side_y } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double body = (c.target - c.self).th().degree();
+        taker(c.self, body, c.self + Vector2D::polar2vector(0.5, body + 35.0));
+        theirGoalie(c.goalie);
+        update();
+        ASSERT_TRUE(world().self().isKickable());
+
+        EXPECT_TRUE(Bhv_PenaltyKick().doDribble(&agent()));
+        ASSERT_NE(nullptr, kick()) << bodyText();
+        const auto* dribble = dynamic_cast<vorn::IntentionDribble2008*>(intention());
+        ASSERT_NE(nullptr, dribble);
+        EXPECT_NEAR(c.target.x, dribble->targetPoint().x, 1e-9);
+        EXPECT_NEAR(c.target.y, dribble->targetPoint().y, 1e-9);
+        EXPECT_EQ(2.0, dribble->distThr());
+        EXPECT_EQ(SP.maxDashPower(), dribble->dashPowerAbs());
+        EXPECT_GE(dribble->dashStep(), 1);
+        EXPECT_NE(nullptr, neckAction());
+    }
 }
 
 TEST_F(PenaltyKickTest, GoalieTargetStaysInFrontOfTheGoal)
