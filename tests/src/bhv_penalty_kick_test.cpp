@@ -217,6 +217,64 @@ TEST_F(PenaltyKickTest, FarFromTheGoalTheTakerDribblesPastTheGoaliesSide)
     }
 }
 
+TEST_F(PenaltyKickTest, AfterItsOneKickTheTakerStandsWithoutTouchingTheBall)
+{
+    // One kick allowed and made: the ball still rolls within reach, but a second touch would
+    // be a foul. The taker keeps its body command to a zero turn and watches the ball.
+    setServerParams("(pen_allow_mult_kicks 0)");
+    taker(Vector2D(43.0, 0.0), 0.0, Vector2D(42.5, 0.0));
+    setBall(Vector2D(42.5, 0.0), Vector2D(1.0, 0.0));
+    setPlayMode("penalty_setup_l");
+    setPlayMode("penalty_taken_l");
+    update();
+    ASSERT_TRUE(world().self().isKickable());
+
+    EXPECT_FALSE(Bhv_PenaltyKick().execute(&agent()));
+    EXPECT_EQ(nullptr, kick()) << bodyText();
+    ASSERT_NE(nullptr, turn()) << bodyText();
+    EXPECT_EQ(0.0, turnAngle());
+    EXPECT_NE(nullptr, neckAction());
+}
+
+TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineHoldsItsPlace)
+{
+    // Their single kick rolls along y = 0.3 towards our side-on goalie, which stands on that
+    // line: it stops a drift with a dash, and standing still it keeps the cycle's body command
+    // with a zero turn.
+    setServerParams("(pen_allow_mult_kicks 0)");
+    newAgent(vorn::LEFT, 1, true);
+    struct Case {
+        const char* what;
+        Vector2D vel;
+        bool dashes;
+    };
+    const Case cases[] = {
+        { "drifting along its line", { 0.0, 0.3 }, true },
+        { "standing still", { 0.0, 0.0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::SelfState self;
+        self.pos = Vector2D(-50.0, 0.0);
+        self.vel = c.vel;
+        self.body = 90.0;
+        setSelf(self);
+        setBall(Vector2D(-40.0, 0.3), Vector2D(-2.0, 0.0));
+        setPlayMode("penalty_setup_r");
+        setPlayMode("penalty_taken_r");
+        update();
+
+        EXPECT_TRUE(Bhv_PenaltyKick().execute(&agent()));
+        if (c.dashes) {
+            EXPECT_NE(nullptr, dash()) << bodyText();
+        } else {
+            ASSERT_NE(nullptr, turn()) << bodyText();
+            EXPECT_EQ(0.0, turnAngle());
+        }
+        EXPECT_NE(nullptr, neckAction());
+    }
+}
+
 TEST_F(PenaltyKickTest, GoalieTargetStaysInFrontOfTheGoal)
 {
     const ServerParam& SP = ServerParam::i();
