@@ -209,7 +209,10 @@ bool Bhv_PenaltyKick::doOneKickShoot(vorn::PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
 
-    if (!SP.penAllowMultKicks() && wm.ball().vel().r() > 0.3) {
+    // The taken mode begins with the taker's kick: a ball slowed down since then must not be
+    // kicked again, a second kick is a foul.
+    if (!SP.penAllowMultKicks()
+        && (wm.ball().vel().r() > 0.3 || wm.gameMode().type() == GameMode::PenaltyTaken_)) {
         vorn::dlog.addText(Logger::TEAM, "bhv_penalty_kick: the kick was made");
         return false;
     }

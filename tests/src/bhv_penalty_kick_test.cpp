@@ -219,21 +219,41 @@ TEST_F(PenaltyKickTest, FarFromTheGoalTheTakerDribblesPastTheGoaliesSide)
 
 TEST_F(PenaltyKickTest, AfterItsOneKickTheTakerStandsWithoutTouchingTheBall)
 {
-    // One kick allowed and made: the ball still rolls within reach, but a second touch would
-    // be a foul. The taker keeps its body command to a zero turn and watches the ball.
+    // One kick allowed. In the ready mode the taker facing the ball kicks; the taken mode
+    // begins with that kick, and a second touch would be a foul, however slow the ball has
+    // become: the taker keeps its body command to a zero turn and watches the ball.
     setServerParams("(pen_allow_mult_kicks 0)");
-    taker(Vector2D(43.0, 0.0), 0.0, Vector2D(42.5, 0.0));
-    setBall(Vector2D(42.5, 0.0), Vector2D(1.0, 0.0));
-    setPlayMode("penalty_setup_l");
-    setPlayMode("penalty_taken_l");
-    update();
-    ASSERT_TRUE(world().self().isKickable());
+    struct Case {
+        const char* what;
+        const char* mode;
+        Vector2D ball_vel;
+        bool kicks;
+    };
+    const Case cases[] = {
+        { "ready, ball at rest", "penalty_ready_l", { 0.0, 0.0 }, true },
+        { "taken, ball rolling", "penalty_taken_l", { 1.0, 0.0 }, false },
+        { "taken, ball slowed down", "penalty_taken_l", { 0.2, 0.0 }, false },
+        { "taken, ball stopped", "penalty_taken_l", { 0.0, 0.0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        taker(Vector2D(42.0, 0.0), 0.0, Vector2D(42.5, 0.0));
+        setBall(Vector2D(42.5, 0.0), c.ball_vel);
+        setPlayMode("penalty_setup_l");
+        setPlayMode(c.mode);
+        update();
+        ASSERT_TRUE(world().self().isKickable());
 
-    EXPECT_FALSE(Bhv_PenaltyKick().execute(&agent()));
-    EXPECT_EQ(nullptr, kick()) << bodyText();
-    ASSERT_NE(nullptr, turn()) << bodyText();
-    EXPECT_EQ(0.0, turnAngle());
-    EXPECT_NE(nullptr, neckAction());
+        EXPECT_EQ(c.kicks, Bhv_PenaltyKick().execute(&agent()));
+        if (c.kicks) {
+            EXPECT_NE(nullptr, kick()) << bodyText();
+            continue;
+        }
+        EXPECT_EQ(nullptr, kick()) << bodyText();
+        ASSERT_NE(nullptr, turn()) << bodyText();
+        EXPECT_EQ(0.0, turnAngle());
+        EXPECT_NE(nullptr, neckAction());
+    }
 }
 
 TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineHoldsItsPlace)
