@@ -1,5 +1,6 @@
 #include <src/bhv_goalie_basic_move.h>
 
+#include <src/bhv_basic_tackle.h>
 #include <src/neck_goalie_turn_neck.h>
 
 #include <vorn/action/bhv_go_to_point_look_ball.h>
@@ -42,7 +43,9 @@ bool Bhv_GoalieBasicMove::execute(vorn::PlayerAgent* agent)
     vorn::dlog.addText(Logger::TEAM, "bhv_goalie_basic_move: move point (%.2f %.2f)",
                        move_point.x, move_point.y);
 
-    // The tackle step joins here once the basic tackle is part of the program.
+    if (Bhv_BasicTackle(0.8, 90.0).execute(agent)) {
+        return true;
+    }
 
     if (doPrepareDeepCross(agent, move_point) || doStopAtMovePoint(agent, move_point)
         || doMoveForDangerousState(agent, move_point) || doCorrectX(agent, move_point)

@@ -1,5 +1,6 @@
 #include <src/bhv_goalie_chase_ball.h>
 
+#include <src/bhv_basic_tackle.h>
 #include <src/bhv_goalie_basic_move.h>
 
 #include <vorn/action/body_intercept2009.h>
@@ -116,7 +117,9 @@ bool Bhv_GoalieChaseBall::execute(vorn::PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
 
-    // The tackle step joins here once the basic tackle is part of the program.
+    if (Bhv_BasicTackle(0.8, 90.0).execute(agent)) {
+        return true;
+    }
 
     const int self_min = wm.interceptTable().selfReachCycle();
     const int opp_min = wm.interceptTable().opponentReachCycle();

@@ -4,6 +4,7 @@
 
 #include <vorn/action/bhv_neck_body_to_ball.h>
 #include <vorn/action/body_clear_ball2009.h>
+#include <vorn/action/body_dribble2008.h>
 #include <vorn/action/body_go_to_point2010.h>
 #include <vorn/action/body_intercept2009.h>
 #include <vorn/action/body_kick_one_step.h>
@@ -171,7 +172,14 @@ bool Bhv_PenaltyKick::doKicker(vorn::PlayerAgent* agent)
     const vorn::WorldModel& wm = agent->world();
 
     if (!SP.penAllowMultKicks()) {
-        return doOneKickShoot(agent);
+        if (doOneKickShoot(agent)) {
+            return true;
+        }
+        // The one kick was made and a second touch is a foul: stand and watch the ball, with
+        // a body command of our own instead of the effector's warning every cycle.
+        agent->doTurn(AngleDeg(0.0));
+        agent->setNeckAction(new vorn::Neck_TurnToBall());
+        return false;
     }
 
     if (!wm.self().isKickable()) {
@@ -201,7 +209,10 @@ bool Bhv_PenaltyKick::doOneKickShoot(vorn::PlayerAgent* agent)
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
 
-    if (!SP.penAllowMultKicks() && wm.ball().vel().r() > 0.3) {
+    // The taken mode begins with the taker's kick: a ball slowed down since then must not be
+    // kicked again, a second kick is a foul.
+    if (!SP.penAllowMultKicks()
+        && (wm.ball().vel().r() > 0.3 || wm.gameMode().type() == GameMode::PenaltyTaken_)) {
         vorn::dlog.addText(Logger::TEAM, "bhv_penalty_kick: the kick was made");
         return false;
     }
@@ -416,13 +427,7 @@ bool Bhv_PenaltyKick::doDribble(vorn::PlayerAgent* agent)
             vorn::Body_StopBall().execute(agent);
         }
     } else {
-        // Push the ball ahead towards the target: a kick that the player catches up with in
-        // about the planned number of dashes (stands in for the dribble action).
-        const double dist = std::min(rel.r(), dash_count * SP.defaultPlayerSpeedMax());
-        const double speed = std::min(
-            SP.ballSpeedMax(), vorn::calc_first_term_geom_series_last(0.5, dist, SP.ballDecay()));
-        const Vector2D push = self.pos() + rel.setLengthVector(dist);
-        vorn::Body_SmartKick(push, speed, speed * 0.96, 3).execute(agent);
+        vorn::Body_Dribble2008(target, 2.0, SP.maxDashPower(), dash_count, false).execute(agent);
     }
 
     if (goalie) {
@@ -594,7 +599,10 @@ bool Bhv_PenaltyKick::doGoalieSlideChase(vorn::PlayerAgent* agent)
     if (!intersection.isValid() || !ball_ray.inRightDir(intersection, 10.0)) {
         vorn::Body_Intercept2009(false).execute(agent);
     } else if (self.pos().dist(intersection) < SP.catchAreaLength() * 0.7) {
-        vorn::Body_StopDash(false).execute(agent);
+        // Already standing still on the ball's line: keep the place with a zero turn.
+        if (!vorn::Body_StopDash(false).execute(agent)) {
+            agent->doTurn(AngleDeg(0.0));
+        }
     } else {
         const AngleDeg rel = (intersection - self.pos()).th() - self.body();
         const double power = rel.abs() > 90.0 ? SP.minDashPower() : SP.maxDashPower();

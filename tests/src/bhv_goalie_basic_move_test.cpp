@@ -119,6 +119,12 @@ TEST_F(GoalieBasicMoveTest, AlwaysIssuesABodyCommand)
     }
 }
 
+TEST_F(GoalieBasicMoveTest, TacklesFirstWhenAnOpponentHoldsTheBallInReach)
+{
+    expectGoalieTackleStep(
+        [](vorn::PlayerAgent* agent) { return Bhv_GoalieBasicMove().execute(agent); });
+}
+
 TEST_F(GoalieBasicMoveTest, SideOnGoalieDashesAlongItsBodyWithoutOvershooting)
 {
     // Side-on facing +y, the move point 2 m towards -y: a back dash no longer than the gap.

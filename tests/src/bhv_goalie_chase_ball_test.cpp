@@ -86,4 +86,10 @@ TEST_F(GoalieChaseBallTest, ChaseIssuesABodyCommand)
     }
 }
 
+TEST_F(GoalieChaseBallTest, TacklesFirstWhenAnOpponentHoldsTheBallInReach)
+{
+    expectGoalieTackleStep(
+        [](vorn::PlayerAgent* agent) { return Bhv_GoalieChaseBall().execute(agent); });
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "goalie_scene.h"
 #include "support/stream_capture.h"
 
+#include <vorn/action/intention_dribble2008.h>
 #include <vorn/common/server_param.h>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,122 @@ TEST_F(PenaltyKickTest, OneKickShotGoesAwayFromTheGoalie)
     update();
     EXPECT_FALSE(Bhv_PenaltyKick().doOneKickShoot(&agent()));
     EXPECT_EQ(nullptr, bodyCommand());
+}
+
+TEST_F(PenaltyKickTest, FarFromTheGoalTheTakerDribblesPastTheGoaliesSide)
+{
+    // The taker faces its dribble target with the ball at rest beside its feet: the dribble
+    // kicks the ball ahead and queues its dashes towards the target.
+    const ServerParam& SP = ServerParam::i();
+    const double side_y = SP.goalHalfWidth() + 4.0;
+    struct Case {
+        const char* what;
+        Vector2D self;
+        Vector2D goalie;
+        Vector2D target;
+    };
+    const Case cases[] = {
+        { "at the penalty line, goalie on its line", { 36.0, 0.0 }, { 52.0, 0.0 },
+          { SP.pitchHalfLength() - 4.0, -side_y } },
+        { "goalie out", { 42.0, -6.0 }, { 47.0, 0.0 }, { 48.0, -side_y } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double body = (c.target - c.self).th().degree();
+        taker(c.self, body, c.self + Vector2D::polar2vector(0.5, body + 35.0));
+        theirGoalie(c.goalie);
+        update();
+        ASSERT_TRUE(world().self().isKickable());
+
+        EXPECT_TRUE(Bhv_PenaltyKick().doDribble(&agent()));
+        ASSERT_NE(nullptr, kick()) << bodyText();
+        const auto* dribble = dynamic_cast<vorn::IntentionDribble2008*>(intention());
+        ASSERT_NE(nullptr, dribble);
+        EXPECT_NEAR(c.target.x, dribble->targetPoint().x, 1e-9);
+        EXPECT_NEAR(c.target.y, dribble->targetPoint().y, 1e-9);
+        EXPECT_EQ(2.0, dribble->distThr());
+        EXPECT_EQ(SP.maxDashPower(), dribble->dashPowerAbs());
+        EXPECT_GE(dribble->dashStep(), 1);
+        EXPECT_NE(nullptr, neckAction());
+    }
+}
+
+TEST_F(PenaltyKickTest, AfterItsOneKickTheTakerStandsWithoutTouchingTheBall)
+{
+    // One kick allowed. In the ready mode the taker facing the ball kicks; the taken mode
+    // begins with that kick, and a second touch would be a foul, however slow the ball has
+    // become: the taker keeps its body command to a zero turn and watches the ball.
+    setServerParams("(pen_allow_mult_kicks 0)");
+    struct Case {
+        const char* what;
+        const char* mode;
+        Vector2D ball_vel;
+        bool kicks;
+    };
+    const Case cases[] = {
+        { "ready, ball at rest", "penalty_ready_l", { 0.0, 0.0 }, true },
+        { "taken, ball rolling", "penalty_taken_l", { 1.0, 0.0 }, false },
+        { "taken, ball slowed down", "penalty_taken_l", { 0.2, 0.0 }, false },
+        { "taken, ball stopped", "penalty_taken_l", { 0.0, 0.0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        taker(Vector2D(42.0, 0.0), 0.0, Vector2D(42.5, 0.0));
+        setBall(Vector2D(42.5, 0.0), c.ball_vel);
+        setPlayMode("penalty_setup_l");
+        setPlayMode(c.mode);
+        update();
+        ASSERT_TRUE(world().self().isKickable());
+
+        EXPECT_EQ(c.kicks, Bhv_PenaltyKick().execute(&agent()));
+        if (c.kicks) {
+            EXPECT_NE(nullptr, kick()) << bodyText();
+            continue;
+        }
+        EXPECT_EQ(nullptr, kick()) << bodyText();
+        ASSERT_NE(nullptr, turn()) << bodyText();
+        EXPECT_EQ(0.0, turnAngle());
+        EXPECT_NE(nullptr, neckAction());
+    }
+}
+
+TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineHoldsItsPlace)
+{
+    // Their single kick rolls along y = 0.3 towards our side-on goalie, which stands on that
+    // line: it stops a drift with a dash, and standing still it keeps the cycle's body command
+    // with a zero turn.
+    setServerParams("(pen_allow_mult_kicks 0)");
+    newAgent(vorn::LEFT, 1, true);
+    struct Case {
+        const char* what;
+        Vector2D vel;
+        bool dashes;
+    };
+    const Case cases[] = {
+        { "drifting along its line", { 0.0, 0.3 }, true },
+        { "standing still", { 0.0, 0.0 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn_test::SelfState self;
+        self.pos = Vector2D(-50.0, 0.0);
+        self.vel = c.vel;
+        self.body = 90.0;
+        setSelf(self);
+        setBall(Vector2D(-40.0, 0.3), Vector2D(-2.0, 0.0));
+        setPlayMode("penalty_setup_r");
+        setPlayMode("penalty_taken_r");
+        update();
+
+        EXPECT_TRUE(Bhv_PenaltyKick().execute(&agent()));
+        if (c.dashes) {
+            EXPECT_NE(nullptr, dash()) << bodyText();
+        } else {
+            ASSERT_NE(nullptr, turn()) << bodyText();
+            EXPECT_EQ(0.0, turnAngle());
+        }
+        EXPECT_NE(nullptr, neckAction());
+    }
 }
 
 TEST_F(PenaltyKickTest, GoalieTargetStaysInFrontOfTheGoal)
