@@ -41,7 +41,7 @@ def lay_game(d, faults):
     """A game of 20 cycles between vornA (left) and vornB (right), one player each, both run
     under the match script's wrapper. With faults: vornA 1 prints a sanitizer report, an
     error reply and a late decision, vornB 1 dies by signal 11 and is silent at cycle 9, the
-    server misses a cycle and a kick-in ends in a drop ball."""
+    server misses a cycle, three datagrams are dropped and a kick-in ends in a drop ball."""
     rcg = ["ULG6", "(team 1 vornA vornB 0 0)", "(playmode 1 kick_off_l)"]
     for c in range(1, 21):
         if c == 3:
@@ -72,6 +72,10 @@ def lay_game(d, faults):
           "Waiting for players\n" + ("Someone missed a cycle at 7\n" if faults else "")
           + "\tScore: 1 - 0\n")
     write(os.path.join(d, "game.rc"), "0\n")
+    if faults:
+        write(os.path.join(d, "udp.txt"),
+              "Udp: InDatagrams NoPorts InErrors OutDatagrams RcvbufErrors SndbufErrors\n"
+              "Udp: 52000 0 3 52010 3 0\n")
 
     out_a = ["vornA: init ok.  unum: 1 side: l",
              # before the kick-off, while the others connect: not a late decision
@@ -139,6 +143,7 @@ class MatchReportTest(unittest.TestCase):
             ("B silent in play", 1, b["silent"]),
             ("A silent in play", 0, a["silent"]),
             ("server's missed cycles", 1, g["server_missed"]),
+            ("datagrams dropped on a full receive buffer", 3, g["udp_drops"]),
             ("set plays that ended in a drop ball", [("kick_in_r", 14, 4)],
              [(d["after"], d["cycle"], d["lasted"]) for d in g["set_play_drops"]]),
             ("A's longest still run", 6, a["still"]),
@@ -167,6 +172,7 @@ class MatchReportTest(unittest.TestCase):
         self.assertAlmostEqual(100.0, a["cpu_ms_per_cycle"])
         self.assertEqual(10240, a["rss_kb"])
         self.assertEqual([], g["set_play_drops"])
+        self.assertIsNone(g["udp_drops"])
         # without a debug log there is no distribution, but the player is still reported
         self.assertEqual(0, self.player(g, "vornB")["decisions"])
 
