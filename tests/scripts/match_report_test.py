@@ -41,7 +41,8 @@ def lay_game(d, faults):
     """A game of 20 cycles between vornA (left) and vornB (right), one player each, both run
     under the match script's wrapper. With faults: vornA 1 prints a sanitizer report, an
     error reply and a late decision, vornB 1 dies by signal 11 and is silent at cycle 9, the
-    server misses a cycle, three datagrams are dropped and a kick-in ends in a drop ball."""
+    server misses a cycle, three datagrams are dropped, a kick-in ends in a drop ball and
+    later the ball stays stuck in play until the referee drops it."""
     rcg = ["ULG6", "(team 1 vornA vornB 0 0)", "(playmode 1 kick_off_l)"]
     for c in range(1, 21):
         if c == 3:
@@ -61,8 +62,15 @@ def lay_game(d, faults):
         rcg.append(show(c, l1, (10.0 - 0.5 * c, 1.0)))
     write(os.path.join(d, "game.rcg"), "\n".join(rcg) + "\n")
 
+    # The referee's calls as the text log has them: a drop ball returns to play_on at once.
+    calls = {1: ["kick_off_l"], 3: ["play_on"], 10: ["goal_l_1", "kick_off_r"],
+             12: ["play_on"], 14: ["yellow_card_r_1"]}
+    if faults:
+        calls = {1: ["kick_off_l"], 3: ["play_on"], 10: ["foul_charge_l"], 11: ["kick_in_r"],
+                 14: ["yellow_card_r_1", "drop_ball", "play_on"], 18: ["drop_ball", "play_on"]}
     rcl = []
     for c in range(0, 21):
+        rcl += ["%d,0\t(referee %s)" % (c, m) for m in calls.get(c, [])]
         rcl.append("%d,0\tRecv vornA_1: (dash 100)(done)" % c)
         if not (faults and c == 9):
             rcl.append("%d,0\tRecv vornB_1: (turn 10)(done)" % c)
@@ -144,8 +152,10 @@ class MatchReportTest(unittest.TestCase):
             ("A silent in play", 0, a["silent"]),
             ("server's missed cycles", 1, g["server_missed"]),
             ("datagrams dropped on a full receive buffer", 3, g["udp_drops"]),
-            ("set plays that ended in a drop ball", [("kick_in_r", 14, 4)],
+            ("set plays that ended in a drop ball", [("kick_in_r", 14, 3)],
              [(d["after"], d["cycle"], d["lasted"]) for d in g["set_play_drops"]]),
+            ("drop balls of a ball stuck in play", [("play_on", 18, 4)],
+             [(d["after"], d["cycle"], d["lasted"]) for d in g["play_drops"]]),
             ("A's longest still run", 6, a["still"]),
             ("B's longest still run", 0, b["still"]),
         ]
@@ -156,7 +166,8 @@ class MatchReportTest(unittest.TestCase):
         r = run("sum", top)
         self.assertEqual(1, r.returncode, r.stdout + r.stderr)
         for line in ("| crashes | 1 |", "| sanitizer reports | 2 |", "| illegal commands | 1 |",
-                     "| missed cycles (server) | 1 |", "| set plays dropped | 1 |"):
+                     "| missed cycles (server) | 1 |", "| set plays dropped | 1 |",
+                     "| balls stuck in play (drop balls) | 1 |"):
             self.assertIn(line, r.stdout)
 
     def test_decision_times_and_resources_of_a_clean_game(self):
@@ -171,7 +182,7 @@ class MatchReportTest(unittest.TestCase):
         # 2 s of CPU over the 20 cycles of the game log
         self.assertAlmostEqual(100.0, a["cpu_ms_per_cycle"])
         self.assertEqual(10240, a["rss_kb"])
-        self.assertEqual([], g["set_play_drops"])
+        self.assertEqual([], g["set_play_drops"] + g["play_drops"])
         self.assertIsNone(g["udp_drops"])
         # without a debug log there is no distribution, but the player is still reported
         self.assertEqual(0, self.player(g, "vornB")["decisions"])
