@@ -198,12 +198,16 @@ class MatchReportTest(unittest.TestCase):
         self.addCleanup(subprocess.run, ["rm", "-rf", top])
         d = os.path.join(top, "game-001")
         lay_game(d, faults=False)
-        # the run was stopped by the time limit, and the game log ends early
+        # the run was stopped by the time limit, and the game log ends early; the time limit
+        # stopped /usr/bin/time of vornB 1 too, which then wrote nothing
         write(os.path.join(d, "game.rc"), "124\n")
+        write(os.path.join(d, "players", "101.time"), "")
         self.assertEqual(0, run("game", d, "6000").returncode)
         r = run("sum", top)
         self.assertEqual(1, r.returncode)
         self.assertIn("| not ended | 1 |", r.stdout)
+        # a player stopped with its game has no status, but it did not crash
+        self.assertIn("| crashes | 0 |", r.stdout)
 
 
 if __name__ == "__main__":
