@@ -3,7 +3,8 @@
 // steps, the planner's update and the role of number 7) on a full field of two 4-4-2 shapes,
 // in play on, with the team's formation files. The ball is at the feet of a teammate or of an
 // opponent; the agent stands away from it. Every iteration is a new game time, so that nothing
-// cached for one cycle is reused by the next; only the decision itself is timed.
+// cached for one cycle is reused by the next; only the decision itself is timed, by the
+// CPU time of the thread, so that other work on the machine does not count.
 
 #include "midfield_442.h"
 
@@ -18,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -26,6 +27,14 @@
 #include <vector>
 
 namespace {
+
+double
+thread_cpu_seconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 class BenchSamplePlayer : public SamplePlayer {
 public:
@@ -99,10 +108,9 @@ BM_FieldPlayerDecision(benchmark::State& state, const Scene scene)
         effector.clearAllCommands();
         wm.updateJustBeforeDecision(effector, now);
 
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_cpu_seconds();
         agent.actionImpl();
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(thread_cpu_seconds() - start);
 
         if (effector.bodyCommand()) {
             ++decided;
