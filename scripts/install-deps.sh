@@ -26,6 +26,9 @@ packages=(
   libbenchmark-dev
   zlib1g-dev
   libcgal-dev
+  # scripts/match: the players' CPU time and peak memory, and its report tool
+  time
+  python3
 )
 if $server; then
   # unshare and ip for the private network namespace of the live tests; the server's install

@@ -336,7 +336,8 @@ bool Bhv_SetPlay::is_delaying_tactics_situation(const vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
-    const long buffer = (wm.gameMode().type() == GameMode::GoalKick_) ? 15 : 2;
+    const long buffer
+        = (wm.gameMode().type() == GameMode::GoalKick_) ? GOAL_KICK_DROP_BALL_MARGIN : 2;
     if (real_set_play_count(wm) >= SP.dropBallTime() - buffer) {
         return false;
     }

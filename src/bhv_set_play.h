@@ -19,6 +19,11 @@ public:
     /// Home positions of uniform numbers 1 to 11 (index unum - 1); invalid when none.
     using HomePositions = std::array<vorn::Vector2D, 11>;
 
+    /// A goal kick is taken only once the ball has left the penalty area: the taker stops
+    /// waiting this many cycles before the referee's drop ball, which leaves the ball time to
+    /// roll out of the area (a pass from the goal-area corner to a wing takes 15 to 20 cycles).
+    static constexpr long GOAL_KICK_DROP_BALL_MARGIN = 30;
+
     Bhv_SetPlay() = default;
 
     /// Runs the behaviour of the current set play; always acts.

@@ -144,7 +144,9 @@ TEST_F(SetPlayKickerTest, GoalKickWaitingRules)
     const long drop = ServerParam::i().dropBallTime();
     // kicker at (-47.4, 9) behind the ball at (-47, 9), which lies at 0 degrees
     const WaitCase cases[] = {
-        { "ten cycles before the drop ball", drop - 10, 0, 0, 0, false, 0.3, 90.0, KICK },
+        { "30 cycles before the drop ball", drop - 30, 0, 0, 0, false, 0.3, 90.0, KICK },
+        { "31 cycles before the drop ball, count 0", drop - 31, 0, 0, 10, true, 1.0, 0.0,
+          BALL },
         { "body off the ball by 4 degrees", 10, 0, 20, 10, true, 1.0, 4.0, BALL },
         { "count 6", 10, 0, 6, 10, true, 1.0, 0.0, BALL },
         { "count 30 without teammates", 10, 0, 30, 0, true, 1.0, 0.0, BALL },
@@ -351,9 +353,11 @@ TEST_F(SetPlayKickerTest, GoalKickToTheFarSideArrivesSlowly)
     }
 }
 
-TEST_F(SetPlayKickerTest, GoalKickTakerKicksTenCyclesBeforeTheDropBall)
+TEST_F(SetPlayKickerTest, GoalKickTakerKicksInTimeForTheBallToLeaveTheArea)
 {
-    // at a real count of drop - 10 the taker kicks at once, with a set-play count of 0
+    // A leading team's taker once kicked 13 cycles before the drop ball: its pass was still
+    // in the penalty area when the referee dropped the ball. At a real count of drop - 30 the
+    // taker kicks at once, with a set-play count of 0 and a lead it would like to keep.
     const ServerParam& SP = ServerParam::i();
     SelfState self;
     self.pos.assign(-47.4, 9.0);
@@ -363,7 +367,7 @@ TEST_F(SetPlayKickerTest, GoalKickTakerKicksTenCyclesBeforeTheDropBall)
     update();
     SetPlayClock clock;
     clock.start = SP.halfTime() * 10L * SP.nrNormalHalfs();
-    clock.real = SP.dropBallTime() - 10;
+    clock.real = SP.dropBallTime() - Bhv_SetPlay::GOAL_KICK_DROP_BALL_MARGIN;
     clock.count = 0;
     setSetPlay("goal_kick_l", clock, 1, 0);
     EXPECT_FALSE(Bhv_SetPlayGoalKick().doKickWait(&agent()));
