@@ -3,6 +3,7 @@
 #include <src/keepaway_communication.h>
 #include <src/sample_communication.h>
 
+#include <vorn/player/intercept_table.h>
 #include <vorn/player/player_command.h>
 
 #include "support/action_test_fixture.h"
@@ -115,6 +116,55 @@ TEST_F(KeepawayCommunicationTest, NearestWithinThreeMetresIsAttendedOnlyByTheTea
     ASSERT_NE(nullptr, attentionto());
     EXPECT_EQ(vorn::PlayerAttentiontoCommand::OUR, attentionto()->side());
     EXPECT_EQ(9, attentionto()->number());
+}
+
+TEST_F(KeepawayCommunicationTest, NearestTeammateIsAttendedWhenAnOpponentPressesOrTheBallIsOld)
+{
+    // teammate 9 is the nearest to the ball but no owner; this player is at (-20, 0)
+    struct Case {
+        const char* name;
+        Vector2D mate_pos;
+        bool opp_at_ball;    // an opponent gets the ball now
+        int ball_pos_count;
+        bool attended;
+    };
+    const Case cases[] = {
+        { "opponent at the ball, mate 10 m away", Vector2D(10.0, 0.0), true, 0, true },
+        { "opponent at the ball, mate 21 m away", Vector2D(0.0, 21.0), true, 0, false },
+        { "ball 3 cycles old, mate 10 m away", Vector2D(10.0, 0.0), false, 3, true },
+        { "ball 2 cycles old, mate 10 m away", Vector2D(10.0, 0.0), false, 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelfState self;
+        self.pos = Vector2D(-20.0, 0.0);
+        setSelf(self);
+        vorn_test::BallState ball;
+        ball.pos_count = c.ball_pos_count;
+        setBall(ball);
+        PlayerState mate;
+        mate.unum = 9;
+        mate.pos = c.mate_pos;
+        addTeammate(mate);
+        if (c.opp_at_ball) {
+            PlayerState opp;
+            opp.unum = 4;
+            opp.pos = Vector2D(0.5, 0.0);
+            addOpponent(opp);
+        }
+        update();
+        const vorn::InterceptTable& table = world().interceptTable();
+        ASSERT_GT(table.teammateReachCycle(), 5);  // seen now: no owner beyond 5 cycles
+
+        EXPECT_TRUE(M_comm.execute(&agent()));
+        ASSERT_NE(nullptr, attentionto());
+        if (c.attended) {
+            EXPECT_EQ(vorn::PlayerAttentiontoCommand::OUR, attentionto()->side());
+            EXPECT_EQ(9, attentionto()->number());
+        } else {
+            EXPECT_EQ(vorn::PlayerAttentiontoCommand::NONE, attentionto()->side());
+        }
+    }
 }
 
 }  // namespace

@@ -133,6 +133,10 @@ public:
     static InterceptTable& interceptTable(WorldModel& wm) { return *wm.M_intercept_table; }
 
     static void setOffsideLineX(WorldModel& wm, const double x) { wm.M_offside_line_x = x; }
+    static void setOffsideLineCount(WorldModel& wm, const int count)
+    {
+        wm.M_offside_line_count = count;
+    }
 
     static void setExistKickableTeammate(WorldModel& wm, const bool exist)
     {
