@@ -2,6 +2,8 @@
 
 #include <src/bhv_basic_move.h>
 #include <src/bhv_basic_offensive_kick.h>
+#include <src/role_center_back_move.h>
+#include <src/strategy.h>
 
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
@@ -39,7 +41,10 @@ void RoleCenterBack::doKick(vorn::PlayerAgent* agent)
 
 void RoleCenterBack::doMove(vorn::PlayerAgent* agent)
 {
-    // The backs' own moves by ball area (near our goal, blocking crosses and dribbles) are not
-    // built yet: the basic move serves every area meanwhile.
-    Bhv_BasicMove().execute(agent);
+    const Strategy::BallArea area = Strategy::get_ball_area(agent->world().ball().pos());
+    if (area == Strategy::Stopper || area == Strategy::Danger) {
+        rolecenterbackmove().doDangerAreaMove(agent);
+    } else {
+        Bhv_BasicMove().execute(agent);
+    }
 }

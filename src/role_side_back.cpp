@@ -2,6 +2,8 @@
 
 #include <src/bhv_basic_move.h>
 #include <src/bhv_basic_offensive_kick.h>
+#include <src/role_side_back_move.h>
+#include <src/strategy.h>
 
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
@@ -39,7 +41,25 @@ void RoleSideBack::doKick(vorn::PlayerAgent* agent)
 
 void RoleSideBack::doMove(vorn::PlayerAgent* agent)
 {
-    // The backs' own moves by ball area (near our goal, blocking crosses and dribbles) are not
-    // built yet: the basic move serves every area meanwhile.
-    Bhv_BasicMove().execute(agent);
+    const vorn::WorldModel& wm = agent->world();
+    const vorn::Vector2D home = Strategy::i().getPosition(wm.self().unum());
+    rolesidebackmove move;
+    switch (Strategy::get_ball_area(wm.ball().pos())) {
+    case Strategy::CrossBlock:
+        move.doCrossBlockAreaMove(agent, home);
+        break;
+    case Strategy::DribbleBlock:
+        move.doDribbleBlockAreaMove(agent, home);
+        break;
+    case Strategy::Stopper:
+    case Strategy::Danger:
+        move.doDangerAreaMove(agent, home);
+        break;
+    case Strategy::DefMidField:
+        move.doDefMidAreaMove(agent, home);
+        break;
+    default:
+        Bhv_BasicMove().execute(agent);
+        break;
+    }
 }

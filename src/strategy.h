@@ -22,6 +22,8 @@ class WorldModel;
 }  // namespace vorn
 
 class Strategy {
+    friend class StrategyTestAccess;  // tests set home positions by hand
+
 public:
     static const std::string BEFORE_KICK_OFF_CONF;
     static const std::string NORMAL_FORMATION_CONF;
