@@ -9,7 +9,6 @@
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/player_agent_impl.h>
 #include <vorn/player/player_config.h>
-#include <vorn/player/see_state.h>
 #include <vorn/player/self_object.h>
 #include <vorn/util/game_mode.h>
 
@@ -77,17 +76,15 @@ void
 ActionTestFixture::SetUp()
 {
     ServerParamFixture::SetUp();
-    vorn::PlayerTypeSet::instance().resetDefaultType();
     newAgent();
 }
 
 void
 ActionTestFixture::TearDown()
 {
+    // The agent goes before the types it may point at.
     M_agent.reset();
-    vorn::SeeState::S_synch_see_mode = false;
     ServerParamFixture::TearDown();
-    vorn::PlayerTypeSet::instance().resetDefaultType();
 }
 
 void
