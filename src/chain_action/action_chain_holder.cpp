@@ -17,6 +17,17 @@ ActionChainHolder& ActionChainHolder::instance()
     return s_instance;
 }
 
+void ActionChainHolder::clear()
+{
+    M_graph = std::make_shared<ActionChainGraph>(FieldEvaluator::ConstPtr(),
+                                                 ActionGenerator::ConstPtr());
+    M_evaluator.reset();
+    M_generator.reset();
+    M_last_time = vorn::GameTime(0, 0);
+    M_last_evaluator.reset();
+    M_last_generator.reset();
+}
+
 void ActionChainHolder::update(const vorn::WorldModel& wm)
 {
     if (!M_evaluator || !M_generator) {

@@ -53,6 +53,10 @@ public:
     /// current graph.
     void update(const vorn::WorldModel& wm);
 
+    /// Puts the holder back as new: a graph that has not searched, no evaluator, no generator
+    /// and no record of a search.
+    void clear();
+
     /// Returns the graph of the last search.
     const ActionChainGraph& graph() const { return *M_graph; }
 };

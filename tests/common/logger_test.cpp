@@ -454,6 +454,26 @@ TEST_F(LoggerTest, OpenTruncatesAndReopenFinishesTheFirstFile)
     EXPECT_EQ(M_file.contents(), "120 1 M first\n");
 }
 
+TEST_F(LoggerTest, CloseFlushesAndLaterRecordsAreDropped)
+{
+    M_logger.setLogFlag(&M_time, Logger::SYSTEM, true);
+    M_logger.addText(Logger::SYSTEM, "before");
+    M_logger.close();
+    EXPECT_FALSE(M_logger.isOpen());
+    EXPECT_EQ(M_file.contents(), "120 1 M before\n");
+    EXPECT_TRUE(M_logger.isEnabled(Logger::SYSTEM));  // the levels stay
+
+    M_logger.addText(Logger::SYSTEM, "after");
+    M_logger.close();  // a second close is harmless
+    EXPECT_EQ(written(), "120 1 M before\n");
+
+    // The logger opens again as before.
+    M_logger.open(M_file.path());
+    ASSERT_TRUE(M_logger.isOpen());
+    M_logger.addText(Logger::SYSTEM, "again");
+    EXPECT_EQ(written(), "120 1 M again\n");
+}
+
 TEST(Logger, DestructionFlushesAndCloses)
 {
     TempFile file;

@@ -118,6 +118,37 @@ TEST_F(PlayerTypeSetTest, RecordedGameFillsTheSetAndPicksTheFastestType)
     EXPECT_EQ(set.playerTypeMap().size(), 18u);
 }
 
+TEST_F(PlayerTypeSetTest, ResetKeepsTheDefaultTypeInPlaceAndDropsTheOthers)
+{
+    setPlayerTypes(3);
+    PlayerTypeSet set;
+    const PlayerType* def = set.get(vorn::Hetero_Default);
+    set.insert(type("(player_type (id 1)(player_speed_max 1.05)(player_decay 0.5))"));
+    set.insert(type("(player_type (id 2)(player_speed_max 1.2)(dash_power_rate 0.01))"));
+    ASSERT_EQ(set.playerTypeMap().size(), 3u);
+    ASSERT_EQ(set.get(vorn::Hetero_Unknown)->id(), 2);  // complete: the fastest stands in
+
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (player_decay 0.3))", 15.0));
+    set.reset();
+    EXPECT_EQ(set.playerTypeMap().size(), 1u);
+    EXPECT_EQ(set.get(vorn::Hetero_Default), def);  // pointers to it stay valid
+    EXPECT_DOUBLE_EQ(def->playerDecay(), 0.3);      // rebuilt from the server parameters
+    EXPECT_EQ(set.get(vorn::Hetero_Unknown)->id(), vorn::Hetero_Default);
+    EXPECT_DOUBLE_EQ(set.get(vorn::Hetero_Unknown)->playerDecay(), 0.3);
+    {
+        StreamCapture capture(std::cerr);
+        EXPECT_EQ(set.get(2), nullptr);
+    }
+
+    // Room for a full set again, without an overflow.
+    StreamCapture capture(std::cerr);
+    set.insert(type("(player_type (id 1)(player_decay 0.45))"));
+    set.insert(type("(player_type (id 2)(player_decay 0.5))"));
+    EXPECT_EQ(capture.text(), "");
+    ASSERT_EQ(set.playerTypeMap().size(), 3u);
+    EXPECT_DOUBLE_EQ(set.get(1)->playerDecay(), 0.45);
+}
+
 TEST_F(PlayerTypeSetTest, HeldIdKeepsItsFirstEntry)
 {
     PlayerTypeSet set;

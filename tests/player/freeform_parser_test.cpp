@@ -7,6 +7,7 @@
 #include <vorn/player/audio_sensor.h>
 #include <vorn/player/world_model.h>
 
+#include "support/scoped_params.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 
 class FreeformParserTest : public ::testing::Test {
 protected:
+    vorn_test::ScopedParams M_params;  // the default player parameters, before the model
     WorldModel wm;
 
     void SetUp() override

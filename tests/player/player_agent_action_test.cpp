@@ -13,6 +13,7 @@
 
 #include "support/fixture_lines.h"
 #include "support/loopback_peer.h"
+#include "support/scoped_debug_log.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
@@ -207,11 +208,13 @@ parameter_messages(bool synch_mode)
     return lines;
 }
 
+// The agents' runs set the process-wide parameters and may open the debug log: both are put
+// back after every test.
 class PlayerAgentDecision : public vorn_test::ServerParamFixture {
 protected:
     void TearDown() override
     {
-        vorn::SeeState::S_synch_see_mode = false;
+        vorn_test::ScopedDebugLog::idle();
         ServerParamFixture::TearDown();
     }
 };
@@ -841,7 +844,7 @@ TEST_F(PlayerAgentDecision, DebugLogIsOpenedInLogDir)
         replay(agent, lines, {"--debug", "--debug_system"}, &dir, trailing_slash);
         // the logger keeps the agent's clock: detach it before the agent goes
         vorn::dlog.setLogFlag(nullptr, vorn::Logger::LEVEL_ANY, false);
-        vorn::dlog.open("/dev/null");
+        vorn::dlog.close();
         ASSERT_EQ(agent.decisions.size(), 1u);
         const std::string text = vorn_test::file_text(debug_log);
         EXPECT_NE(text.find("player_agent (action) start"), std::string::npos) << text;
@@ -908,7 +911,6 @@ TEST_F(PlayerAgentDecision, LoggerKeepsNoClockOfAnAgentThatIsGone)
     // A record after the agent is gone must not read its clock (freed memory).
     vorn::dlog.addText(vorn::Logger::SYSTEM, "after the agent");
     EXPECT_FALSE(vorn::dlog.isEnabled(vorn::Logger::SYSTEM));
-    vorn::dlog.open("/dev/null");
 }
 
 namespace {

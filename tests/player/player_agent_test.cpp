@@ -12,6 +12,7 @@
 #include <vorn/util/game_mode.h>
 
 #include "support/fake_server.h"
+#include "support/scoped_params.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
 #include "support/test_player_agent.h"
@@ -60,26 +61,16 @@ bool init_agent(TestPlayerAgent& agent, vorn::BasicClient& client,
     return agent.init(&client, static_cast<int>(argv.size()), argv.data());
 }
 
-// The process-wide parameters are restored after every test that lets a server set them.
+// The server sets the process-wide parameters, types and see mode: the guard puts them back
+// before the agent is built and after it is gone.
 class PlayerAgentServerTest : public ::testing::Test {
 protected:
+    vorn_test::ScopedParams M_params;
     FakeServer M_server;
     vorn::BasicClient M_client;
     TestPlayerAgent M_agent;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(M_server.ok());
-        restoreParameters();
-    }
-
-    void TearDown() override { restoreParameters(); }
-
-    static void restoreParameters()
-    {
-        vorn::ServerParam::instance().setDefaultParam();
-        vorn::PlayerTypeSet::instance().resetDefaultType();
-    }
+    void SetUp() override { ASSERT_TRUE(M_server.ok()); }
 
     std::vector<std::string> serverArgs(std::vector<std::string> more = {}) const
     {

@@ -4,6 +4,7 @@
 #include <vorn/common/self_message_parser.h>
 
 #include "support/debug_label.h"
+#include "support/scoped_debug_log.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST(SelfMessage, BodyAndStaminaRounding)
 }
 
 // Returns the SENSOR records that the debug logger writes while call runs; the logger is left
-// with no time source and the level off again.
+// idle again.
 std::string sensorRecords(const std::function<void()>& call)
 {
     const vorn_test::TempFile file;
@@ -93,12 +94,12 @@ std::string sensorRecords(const std::function<void()>& call)
     }
 
     const GameTime time(1, 0);
+    const vorn_test::ScopedDebugLog log_guard;
     vorn::dlog.clear();
     vorn::dlog.open(file.path());
     vorn::dlog.setLogFlag(&time, vorn::Logger::SENSOR, true);
     call();
     vorn::dlog.flush();
-    vorn::dlog.setLogFlag(nullptr, vorn::Logger::SENSOR, false);
     return file.contents();
 }
 

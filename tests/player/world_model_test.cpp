@@ -12,6 +12,7 @@
 #include <vorn/player/opponent_or_unknown_player_predicate.h>
 #include <vorn/player/penalty_kick_state.h>
 
+#include "support/scoped_params.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
 #include "support/world_model_access.h"
@@ -144,6 +145,7 @@ TEST(WorldModel, AudioMemoryIsReplacedButNeverEmptied)
 
 TEST(WorldModel, PlayerTypesFallBackForUnknownNumbersAndIds)
 {
+    const vorn_test::ScopedParams params;  // the default type alone
     WorldModel wm;
     ASSERT_TRUE(wm.initTeamInfo("NORVEL_base", vorn::LEFT, 7, false));
     const vorn::PlayerTypeSet& types = vorn::PlayerTypeSet::i();
@@ -509,6 +511,7 @@ TEST(WorldModel, PointCountIsTheAgeOfTheNewestConeHoldingThePoint)
 
 class WorldModelSetters : public ::testing::Test {
 protected:
+    vorn_test::ScopedParams M_params;  // the default type alone, before the model
     WorldModel wm;
 
     void SetUp() override { ASSERT_TRUE(wm.initTeamInfo("NORVEL_base", vorn::LEFT, 7, false)); }

@@ -1,3 +1,4 @@
+#include <src/chain_action/action_chain_holder.h>
 #include <src/chain_action/neck_turn_to_receiver.h>
 #include <vorn/player/neck_action.h>
 #include <src/soccer_role.h>
@@ -45,10 +46,12 @@ TEST(SoccerRoleRegistry, AHolderShadowsTheNameUntilItIsDestroyed)
 
 class SoccerRoleTest : public vorn_test::ActionTestFixture {
 protected:
+    // The kick step reads the process-wide planner, which has searched nothing here.
     void SetUp() override
     {
         vorn_test::ActionTestFixture::SetUp();
         vorn::KickTable::instance().createTables();
+        ActionChainHolder::instance().clear();
     }
 
     // The ball 0.5 m ahead of us; a teammate at mate_dist from the ball beyond it.

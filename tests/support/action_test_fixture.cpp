@@ -9,7 +9,6 @@
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/player/player_agent_impl.h>
 #include <vorn/player/player_config.h>
-#include <vorn/player/see_state.h>
 #include <vorn/player/self_object.h>
 #include <vorn/util/game_mode.h>
 
@@ -77,17 +76,15 @@ void
 ActionTestFixture::SetUp()
 {
     ServerParamFixture::SetUp();
-    vorn::PlayerTypeSet::instance().resetDefaultType();
     newAgent();
 }
 
 void
 ActionTestFixture::TearDown()
 {
+    // The agent goes before the types it may point at.
     M_agent.reset();
-    vorn::SeeState::S_synch_see_mode = false;
     ServerParamFixture::TearDown();
-    vorn::PlayerTypeSet::instance().resetDefaultType();
 }
 
 void
@@ -192,7 +189,20 @@ ActionTestFixture::setBall(const BallState& b)
     vorn::BallObject& ball = WorldModelTestAccess::ball(wm);
     vorn::SelfObject& self = WorldModelTestAccess::self(wm);
     const Vector2D zero(0.0, 0.0);
-    ball.updateAll(b.pos, zero, b.pos_count, b.pos - self.pos(), zero, b.vel, zero, b.vel_count);
+    const Vector2D rpos = b.pos - self.pos();
+    // Seen pos_count cycles ago: the sighting is aged in play-on without commands, which ages
+    // its seen counts (and widens the errors of a moving ball), then the estimate is put back
+    // where the scene says. The relative position stays fresh.
+    ball.updateAll(b.pos, zero, 0, rpos, zero, b.vel, zero, b.vel_count);
+    {
+        const vorn::ActionEffector no_commands(nullptr);
+        vorn::GameMode play_on;
+        play_on.update("play_on", M_time);
+        for (int i = 0; i < b.pos_count; ++i) {
+            ball.update(no_commands, play_on, M_time);
+        }
+    }
+    ball.updateByCollision(b.pos, b.pos_count, rpos, 0, b.vel, b.vel_count);
     ball.updateSelfRelated(self);
     self.updateBallInfo(ball);
 }

@@ -26,7 +26,8 @@
 //         EXPECT_NEAR(42.0, kick()->kickPower(), 1e-3);
 //     }
 //
-// Every test starts with the compiled-in server parameters (setServerParams changes them)
+// Every test starts with the compiled-in server and player parameters, the default player
+// type alone and sees not synchronised (setServerParams changes the server parameters)
 // and a fresh agent: number 7 of the left team "vorn_test", not a goalie, protocol version
 // 14, play mode play_on. setSelf starts a new cycle at a game time never used before in the
 // process, so that searches cached per game time never carry over from one scene (or one
@@ -38,7 +39,7 @@
 // command readers return null when the body command is of another kind or absent. Neck,
 // view and arm actions and the intention handed to the agent are read with neckAction(),
 // viewAction(), armAction() and intention(). Player types other than the default one must be
-// held by vorn::PlayerTypeSet (playerType() installs one); they stay for the whole process.
+// held by vorn::PlayerTypeSet (playerType() installs one); they stay until the test ends.
 
 #include <vorn/common/game_time.h>
 #include <vorn/common/types.h>

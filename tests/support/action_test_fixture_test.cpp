@@ -103,4 +103,27 @@ TEST_F(ActionTestFixtureTest, ServerParamsAndOptionsReachTheAgent)
     EXPECT_EQ(11.0, agent().config().version());
 }
 
+TEST_F(ActionTestFixtureTest, BallSeenSomeCyclesAgoStaysWhereTheSceneSays)
+{
+    for (const int count : { 0, 3 }) {
+        SCOPED_TRACE(count);
+        setSelf(SelfState());
+        BallState b;
+        b.pos = Vector2D(4.0, 1.0);
+        b.vel = Vector2D(0.5, -0.2);
+        b.pos_count = count;
+        b.vel_count = 1;
+        setBall(b);
+        EXPECT_EQ(count, world().ball().posCount());
+        EXPECT_EQ(count, world().ball().seenPosCount());
+        EXPECT_EQ(1, world().ball().velCount());
+        EXPECT_EQ(0, world().ball().rposCount());
+        EXPECT_DOUBLE_EQ(4.0, world().ball().pos().x);
+        EXPECT_DOUBLE_EQ(1.0, world().ball().pos().y);
+        EXPECT_DOUBLE_EQ(0.5, world().ball().vel().x);
+        EXPECT_DOUBLE_EQ(-0.2, world().ball().vel().y);
+        EXPECT_DOUBLE_EQ(4.0, world().ball().seenPos().x);
+    }
+}
+
 }  // namespace

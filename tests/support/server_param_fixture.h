@@ -3,6 +3,7 @@
 
 #include <vorn/common/server_param.h>
 
+#include "support/scoped_params.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,13 @@
 
 namespace vorn_test {
 
-// The server parameters are process-wide: a test on this fixture starts and ends with the
-// compiled-in defaults.
+// The parameters are process-wide: a test on this fixture starts and ends with the
+// compiled-in server and player parameters and the default player type alone (see
+// ScopedParams).
 class ServerParamFixture : public ::testing::Test {
 protected:
-    void SetUp() override { vorn::ServerParam::instance().setDefaultParam(); }
-    void TearDown() override { vorn::ServerParam::instance().setDefaultParam(); }
+    void SetUp() override { ScopedParams::reset(); }
+    void TearDown() override { ScopedParams::reset(); }
 
     /// Applies a version-15 server_param message; a refused message fails the test and shows
     /// what the parser reported.

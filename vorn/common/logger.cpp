@@ -79,6 +79,11 @@ Logger::Logger()
 
 Logger::~Logger()
 {
+    close();
+}
+
+void Logger::close()
+{
     if (M_fout) {
         flush();
         std::fclose(M_fout);
@@ -98,11 +103,7 @@ void Logger::setLogFlag(const GameTime* time, const int32_t level, const bool on
 
 void Logger::open(const std::string& filepath)
 {
-    if (M_fout) {
-        flush();
-        std::fclose(M_fout);
-        M_fout = nullptr;
-    }
+    close();
     M_fout = std::fopen(filepath.c_str(), "w");
 }
 

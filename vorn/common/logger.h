@@ -109,6 +109,9 @@ public:
     /// closing a file already open; on failure the logger is left without a file.
     void open(const std::string& filepath);
 
+    /// Flushes and closes the file when one is open; the time source and the levels stay.
+    void close();
+
     /// Returns true when a file is open.
     bool isOpen() const { return M_fout != nullptr; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 
 namespace vorn {
 
@@ -65,6 +66,14 @@ void PlayerTypeSet::resetDefaultType()
         insert(default_type);
     }
     M_dummy_type = default_type;
+}
+
+void PlayerTypeSet::reset()
+{
+    for (auto it = M_player_type_map.begin(); it != M_player_type_map.end();) {
+        it = (it->first == Hetero_Default) ? std::next(it) : M_player_type_map.erase(it);
+    }
+    resetDefaultType();
 }
 
 void PlayerTypeSet::createDummyType()

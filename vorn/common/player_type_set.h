@@ -40,6 +40,10 @@ public:
     /// makes it the stand-in.
     void resetDefaultType();
 
+    /// Drops every type but the default one and rebuilds that one as resetDefaultType() does:
+    /// the set is as new, and pointers to the default type stay valid.
+    void reset();
+
     /// Makes the fastest held type the stand-in: a higher real maximal speed wins, and within
     /// 0.01 of it fewer cycles to reach it.
     void createDummyType();

@@ -2,6 +2,7 @@
 
 #include "src/chain_action/planner_scene.h"
 #include "src/chain_action/scripted_planner.h"
+#include "support/scoped_debug_log.h"
 #include "support/temp_file.h"
 
 #include <vorn/common/logger.h>
@@ -185,13 +186,12 @@ TEST(ActionChainGraph, EachSearchLogsItsSizeAndTime)
         return path.empty() ? std::vector<ScriptedAction>{ { 1 }, { 2 } }
                             : std::vector<ScriptedAction>{};
     };
+    const vorn_test::ScopedDebugLog log_guard;
     vorn::dlog.clear();
     vorn::dlog.open(file.path());
     vorn::dlog.setLogFlag(&s.scene.now, vorn::Logger::ACTION_CHAIN, true);
     s.run();
     vorn::dlog.flush();
-    vorn::dlog.setLogFlag(nullptr, vorn::Logger::ACTION_CHAIN, false);
-    vorn::dlog.open("/dev/null");
 
     const std::string text = file.contents();
     EXPECT_NE(text.find("chain_action/action_chain_graph: PROFILE size=3 elapsed "),

@@ -100,4 +100,32 @@ TEST(ActionChainHolder, UpdateWithoutEvaluatorOrGeneratorKeepsTheGraph)
     EXPECT_EQ(holder.graph().getFirstAction().category(), CooperativeAction::NO_ACTION);
 }
 
+TEST(ActionChainHolder, ClearForgetsTheGraphThePairAndTheLastSearch)
+{
+    PlannerScene scene;
+    scene.build();
+    ActionChainHolder holder;
+    auto evaluator = std::make_shared<ScriptedEvaluator>();
+    auto generator = one_candidate();
+    holder.setFieldEvaluator(evaluator);
+    holder.setActionGenerator(generator);
+    holder.update(scene.wm);
+    ASSERT_EQ(holder.graph().getFirstAction().index(), 5);
+
+    holder.clear();
+    EXPECT_TRUE(holder.graph().getAllChain().empty());
+    EXPECT_EQ(holder.graph().getFirstAction().category(), CooperativeAction::NO_ACTION);
+    EXPECT_FALSE(holder.graph().searchedAt(scene.now));
+    EXPECT_EQ(holder.fieldEvaluator(), nullptr);
+    EXPECT_EQ(holder.actionGenerator(), nullptr);
+
+    // The same pair at the same time searches again: the last search is forgotten too.
+    holder.setFieldEvaluator(evaluator);
+    holder.setActionGenerator(generator);
+    const std::size_t calls = generator->calls.size();
+    holder.update(scene.wm);
+    EXPECT_GT(generator->calls.size(), calls);
+    EXPECT_EQ(holder.graph().getFirstAction().index(), 5);
+}
+
 }  // namespace

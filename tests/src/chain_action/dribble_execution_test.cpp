@@ -37,6 +37,19 @@ constexpr double CMD_EPS = 1e-3;
 
 class DribbleExecutionTest : public vorn_test::ActionTestFixture {
 protected:
+    // The queued dribble asks the process-wide planner; it starts and ends as new.
+    void SetUp() override
+    {
+        vorn_test::ActionTestFixture::SetUp();
+        ActionChainHolder::instance().clear();
+    }
+
+    void TearDown() override
+    {
+        ActionChainHolder::instance().clear();
+        vorn_test::ActionTestFixture::TearDown();
+    }
+
     /// The agent at the origin facing +x, the ball at ball_pos moving at ball_vel.
     void scene(const Vector2D& ball_pos, const Vector2D& ball_vel = Vector2D(0.0, 0.0))
     {
@@ -300,8 +313,6 @@ TEST_F(DribbleExecutionTest, WithTheBallAtTheFeetThePlannerDecidesWhetherToGoOn)
             EXPECT_EQ(intention.dashStep(), 3);  // the queue stays; the next check ends it
         }
     }
-    ActionChainHolder::instance().setFieldEvaluator(nullptr);
-    ActionChainHolder::instance().setActionGenerator(nullptr);
 }
 
 }  // namespace
