@@ -55,10 +55,12 @@ bool Bhv_GoalieFreeKick::execute(vorn::PlayerAgent* agent)
         return true;
     }
 
+    // A teammate's wait request restarts the set-play count; like the other reasons to wait,
+    // it holds the kick only until shortly before the referee would drop the ball.
     const vorn::Rect2D our_area(Vector2D(-52.5, -40.0), Vector2D(-36.0, 40.0));
-    if (t < 50 || wm.setplayCount() < 3
+    if (t < 50
         || (t < SP.dropBallTime() - 15
-            && (wm.self().stamina() < 0.9 * SP.staminaMax()
+            && (wm.setplayCount() < 3 || wm.self().stamina() < 0.9 * SP.staminaMax()
                 || wm.existTeammateIn(our_area, 20, true)))) {
         doWait(agent);
         return true;

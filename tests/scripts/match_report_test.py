@@ -74,6 +74,11 @@ def lay_game(d, faults):
         rcl.append("%d,0\tRecv vornA_1: (dash 100)(done)" % c)
         if not (faults and c == 9):
             rcl.append("%d,0\tRecv vornB_1: (turn 10)(done)" % c)
+        if c == 10:
+            # the clock stands still for four steps after the call of cycle 10
+            for stopped in range(1, 5):
+                rcl.append("10,%d\tRecv vornA_1: (turn 0)(done)" % stopped)
+                rcl.append("10,%d\tRecv vornB_1: (turn 0)(done)" % stopped)
     write(os.path.join(d, "game.rcl"), "\n".join(rcl) + "\n")
 
     write(os.path.join(d, "server.out"),
@@ -181,6 +186,9 @@ class MatchReportTest(unittest.TestCase):
         self.assertAlmostEqual(2.00, a["max"])
         # 2 s of CPU over the 20 cycles of the game log
         self.assertAlmostEqual(100.0, a["cpu_ms_per_cycle"])
+        # and over the 25 server steps of the text log: cycles 0 to 20 and four stopped steps
+        self.assertEqual(25, g["steps"])
+        self.assertAlmostEqual(80.0, a["cpu_ms_per_step"])
         self.assertEqual(10240, a["rss_kb"])
         self.assertEqual([], g["set_play_drops"] + g["play_drops"])
         self.assertIsNone(g["udp_drops"])
@@ -190,6 +198,7 @@ class MatchReportTest(unittest.TestCase):
         r = run("sum", top)
         self.assertEqual(0, r.returncode, r.stdout + r.stderr)
         self.assertIn("| goals of vornA (for - against) | 1 - 0 |", r.stdout)
+        self.assertIn("| CPU time per server step, median over players (ms) | 80.000 |", r.stdout)
         with open(os.path.join(top, "report.md")) as f:
             self.assertIn("## game-001: vornA 1 - 0 vornB", f.read())
 

@@ -86,6 +86,37 @@ TEST_F(GoalieFreeKickTest, RunsThroughItsStatesToTheKick)
     EXPECT_NE(nullptr, kick()) << bodyText();
 }
 
+TEST_F(GoalieFreeKickTest, WaitRequestsDoNotHoldTheKickPastTheDropBall)
+{
+    // Tired teammates ask to wait every cycle, so the set-play count stays at 0.
+    const long last_wait = ServerParam::i().dropBallTime() - 16;
+    held(1, Vector2D(-50.0, 0.0));
+    Bhv_GoalieFreeKick().execute(&agent());
+    held(3, Vector2D(-50.0, 0.0));
+    Bhv_GoalieFreeKick().execute(&agent());
+    ASSERT_TRUE(moved());
+
+    const Vector2D side_pos(-37.5, 13.0);
+    held(last_wait, side_pos, 0.0, true, 0);
+    Bhv_GoalieFreeKick().execute(&agent());
+    EXPECT_FALSE(moved()) << bodyText();
+
+    held(last_wait + 1, side_pos, 0.0, true, 0);
+    Bhv_GoalieFreeKick().execute(&agent());
+    ASSERT_TRUE(moved()) << bodyText();
+
+    const Vector2D kick_pos(-43.0, 10.0);
+    for (long t = last_wait + 2; t <= last_wait + 5; ++t) {
+        held(t, kick_pos, 0.0, true, 0);
+        Bhv_GoalieFreeKick().execute(&agent());
+        EXPECT_EQ(nullptr, kick()) << t;
+    }
+    held(last_wait + 6, kick_pos, 0.0, true, 0);
+    Bhv_GoalieFreeKick().execute(&agent());
+    EXPECT_NE(nullptr, kick()) << bodyText();
+    EXPECT_LT(last_wait + 6, ServerParam::i().dropBallTime());
+}
+
 TEST_F(GoalieFreeKickTest, FirstMoveGoesAwayFromTheBall)
 {
     struct Case {

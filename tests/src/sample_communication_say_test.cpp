@@ -657,6 +657,9 @@ TEST_F(SampleCommunicationSayTest, SayDefenseLineTable)
           true },
         { "line more than 40 m from this player", true, "play_on", 300, true, -5.0, -30.0,
           -46.0, 0, false },
+        { "line at -10, the highest the block encodes", true, "play_on", 300, true, -48.0,
+          -30.0, -10.0, 0, true },
+        { "line above -10", true, "play_on", 300, true, -48.0, -30.0, -9.5, 0, false },
     };
     for (const DefenseCase& c : cases) {
         SCOPED_TRACE(c.name);
