@@ -20,9 +20,10 @@ public:
     using HomePositions = std::array<vorn::Vector2D, 11>;
 
     /// A goal kick is taken only once the ball has left the penalty area: the taker stops
-    /// waiting this many cycles before the referee's drop ball, which leaves the ball time to
-    /// roll out of the area (a pass from the goal-area corner to a wing takes 15 to 20 cycles).
-    static constexpr long GOAL_KICK_DROP_BALL_MARGIN = 30;
+    /// waiting this many cycles before the referee's drop ball. A pass from the goal-area
+    /// corner to a wing takes 15 to 20 cycles; a kick that stops short inside the area rolls
+    /// for about 20 cycles before a teammate plays it again.
+    static constexpr long GOAL_KICK_DROP_BALL_MARGIN = 50;
 
     Bhv_SetPlay() = default;
 

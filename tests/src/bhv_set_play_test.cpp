@@ -236,8 +236,8 @@ TEST_F(BhvSetPlayTest, DelayingTacticsNeedALeadAndStopBeforeTheDropBall)
         { "one-goal lead late", "free_kick_l", last_500 + 100, drop - 3, 1, 0, -1, true },
         { "at drop - 2", "free_kick_l", last_500 + 100, drop - 2, 1, 0, -1, false },
         // a goal kick stops early enough for the ball to leave the penalty area in time
-        { "goal kick at drop - 31", "goal_kick_l", last_500 + 100, drop - 31, 1, 0, -1, true },
-        { "goal kick at drop - 30", "goal_kick_l", last_500 + 100, drop - 30, 1, 0, -1, false },
+        { "goal kick at drop - 51", "goal_kick_l", last_500 + 100, drop - 51, 1, 0, -1, true },
+        { "goal kick at drop - 50", "goal_kick_l", last_500 + 100, drop - 50, 1, 0, -1, false },
         { "two-goal lead late", "free_kick_l", last_500 + 100, 10, 2, 0, -1, false },
         { "level late", "free_kick_l", last_500 + 100, 10, 1, 1, -1, false },
         { "first cycle of the last 500", "free_kick_l", last_500, 10, 1, 0, -1, true },

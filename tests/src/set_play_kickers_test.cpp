@@ -144,8 +144,8 @@ TEST_F(SetPlayKickerTest, GoalKickWaitingRules)
     const long drop = ServerParam::i().dropBallTime();
     // kicker at (-47.4, 9) behind the ball at (-47, 9), which lies at 0 degrees
     const WaitCase cases[] = {
-        { "30 cycles before the drop ball", drop - 30, 0, 0, 0, false, 0.3, 90.0, KICK },
-        { "31 cycles before the drop ball, count 0", drop - 31, 0, 0, 10, true, 1.0, 0.0,
+        { "50 cycles before the drop ball", drop - 50, 0, 0, 0, false, 0.3, 90.0, KICK },
+        { "51 cycles before the drop ball, count 0", drop - 51, 0, 0, 10, true, 1.0, 0.0,
           BALL },
         { "body off the ball by 4 degrees", 10, 0, 20, 10, true, 1.0, 4.0, BALL },
         { "count 6", 10, 0, 6, 10, true, 1.0, 0.0, BALL },
@@ -356,8 +356,9 @@ TEST_F(SetPlayKickerTest, GoalKickToTheFarSideArrivesSlowly)
 TEST_F(SetPlayKickerTest, GoalKickTakerKicksInTimeForTheBallToLeaveTheArea)
 {
     // A leading team's taker once kicked 13 cycles before the drop ball: its pass was still
-    // in the penalty area when the referee dropped the ball. At a real count of drop - 30 the
-    // taker kicks at once, with a set-play count of 0 and a lead it would like to keep.
+    // in the penalty area when the referee dropped the ball. Another kicked 30 cycles before,
+    // short of the area's edge, and the second touch came too late. At the margin the taker
+    // kicks at once, with a set-play count of 0 and a lead it would like to keep.
     const ServerParam& SP = ServerParam::i();
     SelfState self;
     self.pos.assign(-47.4, 9.0);
