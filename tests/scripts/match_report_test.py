@@ -202,6 +202,18 @@ class MatchReportTest(unittest.TestCase):
         with open(os.path.join(top, "report.md")) as f:
             self.assertIn("## game-001: vornA 1 - 0 vornB", f.read())
 
+    def test_the_sum_names_games_where_they_are_now(self):
+        # games played elsewhere and copied here keep their first folder in report.json
+        top, _ = self.game(faults=False)
+        moved = tempfile.mkdtemp(prefix="match_report_test_")
+        self.addCleanup(subprocess.run, ["rm", "-rf", moved])
+        subprocess.run(["cp", "-r", os.path.join(top, "game-001"), os.path.join(moved, "g7")],
+                       check=True)
+        r = run("sum", moved)
+        self.assertEqual(0, r.returncode, r.stdout + r.stderr)
+        with open(os.path.join(moved, "report.md")) as f:
+            self.assertIn("## g7: vornA 1 - 0 vornB", f.read())
+
     def test_a_game_that_did_not_end_is_a_fault(self):
         top = tempfile.mkdtemp(prefix="match_report_test_")
         self.addCleanup(subprocess.run, ["rm", "-rf", top])
