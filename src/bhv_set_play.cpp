@@ -7,6 +7,7 @@
 #include <src/bhv_set_play_kick_in.h>
 #include <src/bhv_set_play_kick_off.h>
 #include <src/bhv_their_goal_kick_move.h>
+#include <src/intention_wait_after_set_play_kick.h>
 #include <src/strategy.h>
 
 #include <vorn/action/body_go_to_point2010.h>
@@ -17,7 +18,9 @@
 #include <vorn/common/server_param.h>
 #include <vorn/geom/circle_2d.h>
 #include <vorn/geom/segment_2d.h>
+#include <vorn/player/action_effector.h>
 #include <vorn/player/player_agent.h>
+#include <vorn/player/player_command.h>
 #include <vorn/player/world_model.h>
 #include <vorn/util/soccer_math.h>
 
@@ -325,6 +328,16 @@ bool Bhv_SetPlay::is_kicker(const vorn::WorldModel& wm, const HomePositions& hom
     }
 
     return first == self_unum;
+}
+
+void Bhv_SetPlay::wait_after_chain_kick(vorn::PlayerAgent* agent)
+{
+    const vorn::PlayerBodyCommand* body = agent->effector().bodyCommand();
+    if (body && body->type() == vorn::PlayerCommand::KICK) {
+        agent->setIntention(new IntentionWaitAfterSetPlayKick());
+    } else {
+        dlog.addText(Logger::TEAM, "bhv_set_play: the chain did not kick, no wait");
+    }
 }
 
 long Bhv_SetPlay::real_set_play_count(const vorn::WorldModel& wm)

@@ -57,6 +57,11 @@ public:
     /// Cycles since the referee began the current set play.
     static long real_set_play_count(const vorn::WorldModel& wm);
 
+    /// After the planner's chain acted for a kicker: keeps it still while the ball is at its
+    /// feet, but only once it has kicked. Before a pass the chain may only turn to find its
+    /// receiver; waiting then would leave the ball unplayed until the referee drops it.
+    static void wait_after_chain_kick(vorn::PlayerAgent* agent);
+
     /// First speed of a forced pass over dist: the speed that arrives in the fewest whole
     /// cycles, or that arrives at 1.4 for a short or unreachable pass; at most max_speed.
     static double forced_pass_speed(double dist, double max_speed);

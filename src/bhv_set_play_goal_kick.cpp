@@ -3,7 +3,6 @@
 #include <src/chain_action/bhv_chain_action.h>
 #include <src/bhv_go_to_static_ball.h>
 #include <src/bhv_set_play.h>
-#include <src/intention_wait_after_set_play_kick.h>
 
 #include <vorn/action/body_clear_ball2009.h>
 #include <vorn/action/body_go_to_point2010.h>
@@ -151,7 +150,7 @@ bool Bhv_SetPlayGoalKick::doPass(vorn::PlayerAgent* agent)
 {
     if (Bhv_ChainAction().execute(agent)) {
         agent->debugClient().addMessage("GoalKick:Chain");
-        agent->setIntention(new IntentionWaitAfterSetPlayKick());
+        Bhv_SetPlay::wait_after_chain_kick(agent);
         return true;
     }
     return false;

@@ -354,4 +354,40 @@ TEST_F(BhvSetPlayTest, WaitAfterKickEndsWhenTheBallLeavesOrAnOpponentCanKick)
     }
 }
 
+TEST_F(BhvSetPlayTest, KickerWaitsAfterTheChainOnlyWhenItKicked)
+{
+    // Before a set-play pass the chain may only turn to look for its receiver; a kicker that
+    // then waited for the ball to leave its feet stood still until the referee dropped it.
+    enum Command { KICK, TURN, NONE };
+    struct Case {
+        const char* name;
+        Command command;
+        bool waits;
+    };
+    const Case cases[] = {
+        { "kicked", KICK, true },
+        { "turned", TURN, false },
+        { "no body command", NONE, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAgent();
+        setSelf(SelfState{});
+        setBall(Vector2D(0.5, 0.0));
+        update();
+        SetPlayClock clock;
+        clock.real = 20;
+        clock.count = 20;
+        setSetPlay("free_kick_l", clock);
+        if (c.command == KICK) {
+            agent().doKick(50.0, 0.0);
+        } else if (c.command == TURN) {
+            agent().doTurn(30.0);
+        }
+        Bhv_SetPlay::wait_after_chain_kick(&agent());
+        EXPECT_EQ(c.waits,
+                  dynamic_cast<IntentionWaitAfterSetPlayKick*>(intention()) != nullptr);
+    }
+}
+
 }  // namespace
