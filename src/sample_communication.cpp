@@ -833,10 +833,10 @@ bool
 SampleCommunication::sayDefenseLine(vorn::PlayerAgent* agent)
 {
     const WorldModel& wm = agent->world();
-    // The block encodes a line at x -10 or deeper; a higher line would be queued and dropped.
+    // A higher line than the block can carry would be queued and then dropped.
     if (say_room(agent) < vorn::DefenseLineMessage::slength()
         || std::fabs(wm.self().pos().x - wm.ourDefenseLineX()) > 40.0
-        || wm.ourDefenseLineX() > -10.0 || wm.seeTime() != wm.time()) {
+        || wm.ourDefenseLineX() > vorn::DefenseLineMessage::MAX_LINE_X || wm.seeTime() != wm.time()) {
         return false;
     }
     const Vector2D p = wm.ball().inertiaPoint(wm.interceptTable().opponentReachCycle());

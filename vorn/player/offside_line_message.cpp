@@ -91,7 +91,7 @@ char DefenseLineMessage::header() const
 
 bool DefenseLineMessage::toStr(std::string& to) const
 {
-    if (M_defense_line_x > -10.0) {
+    if (M_defense_line_x > MAX_LINE_X) {
         return false;
     }
 
@@ -99,7 +99,7 @@ bool DefenseLineMessage::toStr(std::string& to) const
         return false;
     }
 
-    const double rate = (std::max(M_defense_line_x, -52.0) + 52.0) / 42.0;
+    const double rate = (std::max(M_defense_line_x, -52.0) + 52.0) / (MAX_LINE_X + 52.0);
     const char ch = AudioCodec::i().encodePercentageToChar(rate);
     if (ch == 0) {
         errorLine(__LINE__) << " ***ERROR*** DefenseLineMessage. value = " << M_defense_line_x << std::endl;

@@ -31,6 +31,9 @@ private:
 
 class DefenseLineMessage : public SayMessage {
 public:
+    /// Highest line x the block can carry.
+    static constexpr double MAX_LINE_X = -10.0;
+
     /// Keeps the defense line x.
     explicit DefenseLineMessage(const double& x);
 
