@@ -216,8 +216,18 @@ bool rolesidebackmove::Bhv_BlockDribble(vorn::PlayerAgent* agent)
         return true;
     }
     const vorn::WorldModel& wm = agent->world();
-    if (!wm.interceptTable().fastestOpponent()) {
+    const vorn::InterceptTable& table = wm.interceptTable();
+    if (!table.fastestOpponent()) {
         return false;
+    }
+    // The block point is 1 m off the ball: standing there next to a loose ball nobody else
+    // reaches first would leave it lying until the referee drops it.
+    if (!wm.existKickableOpponent() && !wm.existKickableTeammate()
+        && table.selfReachCycle() < table.opponentReachCycle()
+        && table.selfReachCycle() <= table.teammateReachCycle()) {
+        dlog.addText(Logger::TEAM, "rolesidebackmove::Bhv_BlockDribble: first to a loose ball");
+        agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
+        return vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
     }
     const Vector2D target = wm.ball().pos() + Vector2D(-1.0, 0.0);
     dlog.addText(Logger::TEAM, "rolesidebackmove::Bhv_BlockDribble: (%.1f %.1f)", target.x,

@@ -360,6 +360,56 @@ TEST_F(SideBackMoveTest, DefMidBlocksOnlyAWideBallOnItsSideWhileFresh)
     }
 }
 
+TEST_F(SideBackMoveTest, BlockDribbleGoesForALooseBallItIsFirstTo)
+{
+    const Vector2D home(-20.0, 20.0);
+    const Vector2D ball(-24.4, 26.6);
+    const Vector2D far_attacker(-13.0, 28.0);
+    enum Expect { INTERCEPT, BLOCK };
+    struct Case {
+        const char* name;
+        Vector2D self;
+        std::vector<vorn_test::PlayerState> mates;
+        std::vector<vorn_test::PlayerState> opps;
+        Expect expect;
+    };
+    // In the first row the player already stands within 0.5 m of the block point but out of
+    // kicking reach: the block move has nothing left to do there.
+    for (const Case& c : {
+             Case{ "on the block point, ball out of reach", Vector2D(-25.6, 26.3), {},
+                   { player_at(9, far_attacker) }, INTERCEPT },
+             Case{ "2.7 m from a loose ball", Vector2D(-27.0, 26.0), {},
+                   { player_at(9, far_attacker) }, INTERCEPT },
+             Case{ "an attacker holds it", Vector2D(-27.0, 26.0), {}, { holder_of(ball) },
+                   BLOCK },
+             Case{ "an attacker is there first", Vector2D(-27.0, 26.0), {},
+                   { player_at(9, ball + Vector2D(1.6, 0.0)) }, BLOCK },
+             Case{ "a teammate is there first", Vector2D(-27.0, 26.0),
+                   { player_at(4, ball + Vector2D(1.3, 0.0)) }, { player_at(9, far_attacker) },
+                   BLOCK },
+         }) {
+        SCOPED_TRACE(c.name);
+        setHome(home);
+        DefenderSetup s;
+        s.self.pos = c.self;
+        s.ball.pos = ball;
+        s.mates = c.mates;
+        s.opps = c.opps;
+        const std::string intercept = interceptOf(s);
+        ASSERT_NE("", intercept);
+        const std::string move
+            = commandOf(s, [&] { rolesidebackmove().doDribbleBlockAreaMove(&agent(), home); });
+        if (c.expect == INTERCEPT) {
+            EXPECT_EQ(intercept, move);
+            EXPECT_TRUE(neckIs<vorn::Neck_TurnToBallOrScan>());
+        } else {
+            const std::string block = goToOf(s, ball + Vector2D(-1.0, 0.0), 0.5, 100.0);
+            ASSERT_NE(intercept, block);
+            EXPECT_EQ(block, move);
+        }
+    }
+}
+
 TEST_F(SideBackMoveTest, BlockDribbleWithoutAnAttackerDoesNothing)
 {
     DefenderSetup s;
