@@ -96,6 +96,41 @@ TEST_F(DribbleGeneratorsTest, ShortDribblesOnAnOpenField)
     }
 }
 
+TEST_F(DribbleGeneratorsTest, ShortDribblesOfAnExhaustedPlayer)
+{
+    // Below the stamina reserve the dribble keeps the reserve and stays on the spot; once the
+    // capacity is spent the reserve can never come back, and the extra stamina carries it.
+    setServerParams("(stamina_max 8000) (stamina_capacity 130600) (extra_stamina 50)");
+    struct Case {
+        const char* name;
+        double stamina;
+        double capacity;
+        double min_reach;  //!< least distance of the 4-dash trap point from the player
+        double max_reach;
+    };
+    for (const Case& c : {
+             Case{ "fresh", 8000.0, 100000.0, 3.0, 6.0 },
+             Case{ "under the reserve, capacity left", 2000.0, 5000.0, 0.0, 1.0 },
+             Case{ "stamina and capacity spent", 0.0, 0.0, 0.8, 2.5 },
+         }) {
+        SCOPED_TRACE(c.name);
+        SelfState self;
+        self.stamina = c.stamina;
+        self.capacity = c.capacity;
+        setSelf(self);
+        setBall(Vector2D(0.5, 0.0));
+        update();
+        const CooperativeAction::Ptr* straight = nullptr;
+        for (const CooperativeAction::Ptr& a : dribbles()) {
+            if (a->targetPoint().th().abs() < 1.0 && a->dashCount() == 4) straight = &a;
+        }
+        ASSERT_NE(nullptr, straight);
+        const double reach = (*straight)->targetPoint().r();
+        EXPECT_GE(reach, c.min_reach);
+        EXPECT_LE(reach, c.max_reach);
+    }
+}
+
 TEST_F(DribbleGeneratorsTest, ShortDribbleDirectionsNearOurGoal)
 {
     // In front of our goal only forward dribbles (within 45 degrees, before the pull-back of
