@@ -836,7 +836,8 @@ SampleCommunication::sayDefenseLine(vorn::PlayerAgent* agent)
     // A higher line than the block can carry would be queued and then dropped.
     if (say_room(agent) < vorn::DefenseLineMessage::slength()
         || std::fabs(wm.self().pos().x - wm.ourDefenseLineX()) > 40.0
-        || wm.ourDefenseLineX() > vorn::DefenseLineMessage::MAX_LINE_X || wm.seeTime() != wm.time()) {
+        || wm.ourDefenseLineX() > vorn::DefenseLineMessage::MAX_LINE_X
+        || wm.seeTime() != wm.time()) {
         return false;
     }
     const Vector2D p = wm.ball().inertiaPoint(wm.interceptTable().opponentReachCycle());
