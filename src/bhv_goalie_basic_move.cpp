@@ -4,6 +4,7 @@
 #include <src/neck_goalie_turn_neck.h>
 
 #include <vorn/action/bhv_go_to_point_look_ball.h>
+#include <vorn/action/body_back_dash.h>
 #include <vorn/action/body_go_to_point2010.h>
 #include <vorn/action/body_stop_dash.h>
 #include <vorn/action/body_turn_to_angle.h>
@@ -300,10 +301,10 @@ bool Bhv_GoalieBasicMove::doGoToMovePoint(vorn::PlayerAgent* agent, const Vector
     const double body = self.body().degree();
     if ((move_point.y > self.pos().y && body < 0.0)
         || (move_point.y <= self.pos().y && body > 0.0)) {
-        dash_power = -dash_power;
+        vorn::Body_BackDash(dash_power, false).execute(agent);
+    } else {
+        agent->doDash(SP.normalizeDashPower(dash_power), AngleDeg(0.0));
     }
-    dash_power = SP.normalizeDashPower(dash_power);
-    agent->doDash(dash_power, AngleDeg(0.0));
     agent->setNeckAction(new Neck_GoalieTurnNeck());
     return true;
 }

@@ -3,6 +3,7 @@
 #include <src/bhv_basic_tackle.h>
 #include <src/bhv_goalie_basic_move.h>
 
+#include <vorn/action/body_back_dash.h>
 #include <vorn/action/body_intercept2009.h>
 #include <vorn/action/body_stop_dash.h>
 #include <vorn/action/neck_turn_to_ball.h>
@@ -200,16 +201,8 @@ void Bhv_GoalieChaseBall::doGoToCatchPoint(vorn::PlayerAgent* agent, const Vecto
     if (std::fabs(rel_dir) < angle_buf) {
         agent->doDash(std::min(available, SP.maxDashPower()), AngleDeg(0.0));
     } else if (std::fabs(rel_dir) > 180.0 - angle_buf) {
-        double dash_power = SP.minDashPower();
-        const double required = SP.minDashPower() < 0.0 ? -SP.minDashPower() * 2.0
-                                                         : SP.minDashPower();
-        if (required > available) {
-            dash_power = available;
-            if (SP.minDashPower() < 0.0) {
-                dash_power = std::max(-0.5 * dash_power, SP.minDashPower());
-            }
-        }
-        agent->doDash(dash_power, AngleDeg(0.0));
+        // Full power; the stamina the dash may use is enforced when it is registered.
+        vorn::Body_BackDash(SP.maxDashPower(), false).execute(agent);
     } else if (std::fabs(rel_dir) < 90.0) {
         agent->doTurn(AngleDeg(rel_dir));
     } else {

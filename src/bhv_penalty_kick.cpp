@@ -3,6 +3,7 @@
 #include <src/bhv_go_to_static_ball.h>
 
 #include <vorn/action/bhv_neck_body_to_ball.h>
+#include <vorn/action/body_back_dash.h>
 #include <vorn/action/body_clear_ball2009.h>
 #include <vorn/action/body_dribble2008.h>
 #include <vorn/action/body_go_to_point2010.h>
@@ -605,8 +606,11 @@ bool Bhv_PenaltyKick::doGoalieSlideChase(vorn::PlayerAgent* agent)
         }
     } else {
         const AngleDeg rel = (intersection - self.pos()).th() - self.body();
-        const double power = rel.abs() > 90.0 ? SP.minDashPower() : SP.maxDashPower();
-        agent->doDash(power, AngleDeg(0.0));
+        if (rel.abs() > 90.0) {
+            vorn::Body_BackDash(SP.maxDashPower(), false).execute(agent);
+        } else {
+            agent->doDash(SP.maxDashPower(), AngleDeg(0.0));
+        }
     }
     agent->setNeckAction(new vorn::Neck_TurnToBall());
     return true;

@@ -124,4 +124,34 @@ TEST_F(BhvGoToPointLookBallTest, BacksOffKeepingTheBallInView)
     }
 }
 
+// Where the lowest dash power is 0 a negative power would be cut to a dash of 0: the back
+// dash points behind the body instead.
+TEST_F(BhvGoToPointLookBallTest, BacksOffByDirectionWithoutNegativeDashPower)
+{
+    setServerParams("(min_dash_power 0) (min_dash_angle -180) (max_dash_angle 180)");
+    struct Case {
+        const char* name;
+        bool goalie;
+        double power;
+    };
+    const std::vector<Case> cases = {
+        { "field player: 0.7 of the power", false, 70.0 },
+        { "goalie: the full power", true, 100.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAgent(vorn::LEFT, c.goalie ? 1 : 7, c.goalie);
+        vorn_test::SelfState s;
+        s.body = 175.0;
+        setSelf(s);
+        setBall(Vector2D(-5.0, 0.0));
+        update();
+
+        EXPECT_TRUE(Bhv_GoToPointLookBall(Vector2D(10.0, 0.0), 0.5, 100.0, 0.7).execute(&agent()));
+        ASSERT_NE(nullptr, dash()) << bodyText();
+        EXPECT_NEAR(c.power, dash()->dashPower(), 1e-3);
+        EXPECT_EQ(180.0, std::fabs(dash()->dashDir()));
+    }
+}
+
 }  // namespace

@@ -145,4 +145,31 @@ TEST_F(GoalieBasicMoveTest, SideOnGoalieDashesAlongItsBodyWithoutOvershooting)
               std::fabs(move_point.y - 2.0) + 1e-9);
 }
 
+TEST_F(GoalieBasicMoveTest, SideOnGoalieBacksOffOnAServerWithoutNegativeDashPower)
+{
+    // The same scene where the lowest dash power is 0: a negative power would be cut to a
+    // dash of 0 and leave the goalie standing off its point, so it dashes behind its body.
+    setServerParams("(min_dash_power 0) (min_dash_angle -180) (max_dash_angle 180)");
+    newAgent(vorn::LEFT, 1, true);
+    vorn_test::SelfState self;
+    self.pos = Vector2D(-51.0, 2.0);
+    self.body = 90.0;
+    setSelf(self);
+    setBall(Vector2D(-30.0, -10.0));
+    update();
+    const Vector2D move_point = Bhv_GoalieBasicMove::getTargetPoint(&agent());
+    ASSERT_LT(move_point.y, 2.0 - 0.5);
+
+    Bhv_GoalieBasicMove move;
+    ASSERT_TRUE(move.doGoToMovePoint(&agent(), move_point));
+    ASSERT_NE(nullptr, dash());
+    EXPECT_GT(dash()->dashPower(), 1.0);
+    EXPECT_EQ(180.0, std::fabs(dash()->dashDir()));
+    // The dash moves the goalie towards -y.
+    Vector2D accel;
+    double power = 0.0;
+    effector().getDashInfo(&accel, &power);
+    EXPECT_LT(accel.y, 0.0);
+}
+
 }  // namespace

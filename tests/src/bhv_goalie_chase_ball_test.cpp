@@ -92,4 +92,36 @@ TEST_F(GoalieChaseBallTest, TacklesFirstWhenAnOpponentHoldsTheBallInReach)
         [](vorn::PlayerAgent* agent) { return Bhv_GoalieChaseBall().execute(agent); });
 }
 
+// A catch point straight behind: a back dash, with a negative power where the server has
+// one and behind the body where its lowest power is 0 (a negative power would be cut to 0).
+TEST_F(GoalieChaseBallTest, BacksOntoACatchPointBehindIt)
+{
+    struct Case {
+        const char* what;
+        const char* params;
+        double power;
+        double dir;
+    };
+    const Case cases[] = {
+        { "negative powers", "(min_dash_power -100)", -100.0, 0.0 },
+        { "no negative power", "(min_dash_power 0) (min_dash_angle -180) (max_dash_angle 180)",
+          100.0, 180.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setServerParams(c.params);
+        newAgent(vorn::LEFT, 1, true);
+        vorn_test::SelfState self;
+        self.pos = Vector2D(-45.0, 0.0);
+        self.body = 0.0;
+        setSelf(self);
+        setBall(Vector2D(-30.0, 0.0));
+        update();
+        Bhv_GoalieChaseBall().doGoToCatchPoint(&agent(), Vector2D(-50.0, 0.0));
+        ASSERT_NE(nullptr, dash()) << bodyText();
+        EXPECT_NEAR(c.power, dash()->dashPower(), 1e-3);
+        EXPECT_EQ(c.dir, std::fabs(dash()->dashDir()));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vorn/action/bhv_body_neck_to_ball.h>
 #include <vorn/action/bhv_neck_body_to_ball.h>
+#include <vorn/action/body_back_dash.h>
 #include <vorn/action/body_go_to_point2010.h>
 #include <vorn/action/body_turn_to_angle.h>
 #include <vorn/action/neck_turn_to_ball.h>
@@ -68,10 +69,9 @@ Bhv_GoToPointLookBall::execute(PlayerAgent* agent)
                      back_angle.degree());
         Body_TurnToAngle(back_angle).execute(agent);
     } else {
-        double power = self.goalie() ? -M_dash_power : -M_dash_power * M_back_power_rate;
-        power = self.getSafetyDashPower(power);
+        const double power = self.goalie() ? M_dash_power : M_dash_power * M_back_power_rate;
         dlog.addText(Logger::ACTION, "bhv_go_to_point_look_ball: back. dash power=%.1f", power);
-        agent->doDash(power, AngleDeg(0.0));
+        Body_BackDash(power, true).execute(agent);
     }
     agent->setNeckAction(new Neck_TurnToBall());
     return true;
