@@ -4,8 +4,10 @@
 # once with several kicks allowed per taker (the taker dribbles and shoots) and once with one
 # kick only. Every kick must be taken (penalty_taken after each setup) and end in a score or
 # a miss, never in a foul of either side (a taker too late or kicking twice, a goalie off its
-# line or catching outside its area); the shoot-out ends with a winner or a draw; no client
-# errs or reports a sanitizer fault, no cycle is missed and no command is illegal.
+# line or catching outside its area; a save kicked away by the goalie, which the server
+# calls a foul of the taking side, counts as a miss); the shoot-out ends with a winner or a
+# draw; no client errs or reports a sanitizer fault, no cycle is missed and no command is
+# illegal.
 source "$(dirname "$0")/live_lib.sh"
 live_init penalty
 
@@ -30,8 +32,18 @@ shootout() {
     live_expect_clean_run "$name" left right
 
     # The referee's words of the text log in order, e.g. "penalty_setup_l", "penalty_score_r".
-    grep -o '(referee [a-z0-9_]*)' "$dir/game.rcl" | sed 's/^(referee //; s/)$//' \
-        > "$dir/referee.txt" || true
+    # The server also calls a foul of the taking side when the defending goalie kicks the
+    # shot away (a save without a catch, outside its catch area); such a foul, in the cycle
+    # of a kick of the other team's goalie (number 1), is written "penalty_saved_<side>".
+    awk -F '\t' '
+        $2 ~ /^Recv vornL_1: \(kick / { kick_l[$1] = 1 }
+        $2 ~ /^Recv vornR_1: \(kick / { kick_r[$1] = 1 }
+        $2 ~ /^\(referee [a-z0-9_]*\)$/ {
+            word = substr($2, 10, length($2) - 10)
+            if ((word == "penalty_foul_r" && kick_l[$1]) || (word == "penalty_foul_l" && kick_r[$1]))
+                word = "penalty_saved_" substr(word, length(word))
+            print word
+        }' "$dir/game.rcl" > "$dir/referee.txt" || true
     [ -s "$dir/referee.txt" ] || live_fail "$name: the text log holds no referee message"
 
     awk '
@@ -40,6 +52,7 @@ shootout() {
             if (open) { print "kick " kicks " did not end"; bad = 1 }
             kicks++; side = substr($0, length($0)); taken = 0; open = 1; next }
         /^penalty_taken_[lr]$/ { taken = 1; next }
+        /^penalty_saved_[lr]$/ { next }
         /^penalty_(score|miss)_[lr]$/ {
             if (!taken) { print "kick " kicks " ended without being taken: " $0; bad = 1 }
             if (/score/) scores[side]++; else misses[side]++
