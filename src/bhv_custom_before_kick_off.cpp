@@ -64,8 +64,11 @@ bool Bhv_CustomBeforeKickOff::execute(vorn::PlayerAgent* agent)
 
     const vorn::SideID kickoff_side = kick_off_side(wm);
 
-    if (SP.kickoffOffside() && M_move_point.x >= 0.0) {
-        M_move_point.x = -0.001;
+    // The server warns of a move to the opponents' field when x is not below minus the
+    // player's size.
+    const double own_half_x = -(wm.self().playerType().playerSize() + 0.001);
+    if (SP.kickoffOffside() && M_move_point.x > own_half_x) {
+        M_move_point.x = own_half_x;
     }
 
     const double circle_r = SP.centerCircleR();

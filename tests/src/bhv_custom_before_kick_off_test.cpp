@@ -54,8 +54,11 @@ TEST_F(BeforeKickOffTest, MovePointKeptOutOfTheCircleAndInOurHalf)
         Vector2D expected;
     };
     for (const Case& c : {
+             // The server takes x from minus the player size (0.3) on as the opponents' field.
              Case{ "kick-off side, offside rule", "goal_r_1", Vector2D(3.0, 5.0),
-                   Vector2D(-0.001, 5.0) },
+                   Vector2D(-0.301, 5.0) },
+             Case{ "kick-off side on the halfway band", "goal_r_1", Vector2D(-0.2, 5.0),
+                   Vector2D(-0.301, 5.0) },
              Case{ "kick-off side inside the circle", "goal_r_1", Vector2D(-2.0, 1.0),
                    Vector2D(-2.0, 1.0) },
              Case{ "other side inside the circle", "goal_l_1", Vector2D(-2.0, 1.0),
