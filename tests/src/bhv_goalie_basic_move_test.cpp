@@ -24,6 +24,24 @@ protected:
         setBall(ball);
         update();
     }
+
+    // The goalie at (-51, 2) side-on facing +y with its move point more than 0.5 m towards
+    // -y runs its y correction, which must dash.
+    void sideOnCorrection(Vector2D* move_point)
+    {
+        vorn_test::SelfState self;
+        self.pos = Vector2D(-51.0, 2.0);
+        self.body = 90.0;
+        setSelf(self);
+        setBall(Vector2D(-30.0, -10.0));
+        update();
+        *move_point = Bhv_GoalieBasicMove::getTargetPoint(&agent());
+        ASSERT_LT(move_point->y, 2.0 - 0.5);
+
+        Bhv_GoalieBasicMove move;
+        ASSERT_TRUE(move.doGoToMovePoint(&agent(), *move_point));
+        ASSERT_NE(nullptr, dash());
+    }
 };
 
 TEST_F(GoalieBasicMoveTest, MovePointFollowsTheBall)
@@ -128,18 +146,8 @@ TEST_F(GoalieBasicMoveTest, TacklesFirstWhenAnOpponentHoldsTheBallInReach)
 TEST_F(GoalieBasicMoveTest, SideOnGoalieDashesAlongItsBodyWithoutOvershooting)
 {
     // Side-on facing +y, the move point 2 m towards -y: a back dash no longer than the gap.
-    vorn_test::SelfState self;
-    self.pos = Vector2D(-51.0, 2.0);
-    self.body = 90.0;
-    setSelf(self);
-    setBall(Vector2D(-30.0, -10.0));
-    update();
-    const Vector2D move_point = Bhv_GoalieBasicMove::getTargetPoint(&agent());
-    ASSERT_LT(move_point.y, 2.0 - 0.5);
-
-    Bhv_GoalieBasicMove move;
-    ASSERT_TRUE(move.doGoToMovePoint(&agent(), move_point));
-    ASSERT_NE(nullptr, dash());
+    Vector2D move_point;
+    ASSERT_NO_FATAL_FAILURE(sideOnCorrection(&move_point));
     EXPECT_LT(dash()->dashPower(), 0.0);
     EXPECT_LE(std::fabs(dash()->dashPower()) * world().self().dashRate(),
               std::fabs(move_point.y - 2.0) + 1e-9);
@@ -151,18 +159,8 @@ TEST_F(GoalieBasicMoveTest, SideOnGoalieBacksOffOnAServerWithoutNegativeDashPowe
     // dash of 0 and leave the goalie standing off its point, so it dashes behind its body.
     setServerParams("(min_dash_power 0) (min_dash_angle -180) (max_dash_angle 180)");
     newAgent(vorn::LEFT, 1, true);
-    vorn_test::SelfState self;
-    self.pos = Vector2D(-51.0, 2.0);
-    self.body = 90.0;
-    setSelf(self);
-    setBall(Vector2D(-30.0, -10.0));
-    update();
-    const Vector2D move_point = Bhv_GoalieBasicMove::getTargetPoint(&agent());
-    ASSERT_LT(move_point.y, 2.0 - 0.5);
-
-    Bhv_GoalieBasicMove move;
-    ASSERT_TRUE(move.doGoToMovePoint(&agent(), move_point));
-    ASSERT_NE(nullptr, dash());
+    Vector2D move_point;
+    ASSERT_NO_FATAL_FAILURE(sideOnCorrection(&move_point));
     EXPECT_GT(dash()->dashPower(), 1.0);
     EXPECT_EQ(180.0, std::fabs(dash()->dashDir()));
     // The dash moves the goalie towards -y.
