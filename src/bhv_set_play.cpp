@@ -270,7 +270,11 @@ bool Bhv_SetPlay::is_kicker(const vorn::WorldModel& wm, const HomePositions& hom
         dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: our goalie catch");
         return false;
     }
+    return is_home_kicker(wm, homes) || is_late_kicker(wm);
+}
 
+bool Bhv_SetPlay::is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes)
+{
     const Vector2D ball = wm.ball().pos();
     const int goalie_unum = wm.ourGoalieUnum();
     int first = -1;
@@ -328,6 +332,33 @@ bool Bhv_SetPlay::is_kicker(const vorn::WorldModel& wm, const HomePositions& hom
     }
 
     return first == self_unum;
+}
+
+bool Bhv_SetPlay::is_late_kicker(const vorn::WorldModel& wm)
+{
+    const long drop = ServerParam::i().dropBallTime();
+    if (drop <= 0 || real_set_play_count(wm) < late_kicker_count(drop)) {
+        return false;
+    }
+    const double self_dist = wm.ball().distFromSelf();
+    const int goalie_unum = wm.ourGoalieUnum();
+    for (const auto* p : wm.teammatesFromBall()) {
+        if (p->goalie() || (goalie_unum > 0 && p->unum() == goalie_unum)) {
+            continue;
+        }
+        if (p->distFromBall() < self_dist) {
+            return false;
+        }
+        break;
+    }
+    dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: late, nearest to the ball (%.2f)",
+                 self_dist);
+    return true;
+}
+
+long Bhv_SetPlay::late_kicker_count(const long drop_ball_time)
+{
+    return drop_ball_time * 3 / 10;
 }
 
 void Bhv_SetPlay::wait_after_chain_kick(vorn::PlayerAgent* agent)

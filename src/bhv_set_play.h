@@ -41,10 +41,15 @@ public:
     static vorn::Vector2D get_avoid_circle_point(const vorn::WorldModel& wm,
                                                  const vorn::Vector2D& target);
 
-    /// True when this player takes our set-play kick.
+    /// True when this player takes our set-play kick: the player whose home position is
+    /// nearest to the ball or, once the set play has lasted late_kicker_count cycles, also the
+    /// field player nearest to the ball, so that a kicker too tired or too far to arrive
+    /// before the drop ball is not waited for.
     static bool is_kicker(const vorn::PlayerAgent* agent);
     /// The same against the given home positions.
     static bool is_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
+    /// Set-play cycles after which the field player nearest to the ball kicks as well.
+    static long late_kicker_count(long drop_ball_time);
 
     /// True while we may spend time before kicking (a lead to keep).
     static bool is_delaying_tactics_situation(const vorn::PlayerAgent* agent);
@@ -75,6 +80,9 @@ public:
     static vorn::Vector2D home_position(const vorn::WorldModel& wm);
 
 private:
+    static bool is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
+    static bool is_late_kicker(const vorn::WorldModel& wm);
+
     void doBasicTheirSetPlayMove(vorn::PlayerAgent* agent);
 };
 

@@ -14,6 +14,7 @@
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/ray_2d.h>
+#include <vorn/player/action_effector.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
@@ -32,6 +33,17 @@ namespace {
 bool on_home_side(const Vector2D& ball, const Vector2D& home)
 {
     return ball.y * home.y > 0.0;
+}
+
+/// Marks; when marking has nothing to do (a teammate already covers the attacker), the basic
+/// move, so that the cycle is not lost standing still.
+void mark_or_basic_move(vorn::PlayerAgent* agent, const Vector2D& home)
+{
+    rolecenterbackmove().doMarkMove(agent, home);
+    if (!agent->effector().bodyCommand()) {
+        Bhv_BasicMove().execute(agent);
+        agent->setNeckAction(new vorn::Neck_TurnToBall());
+    }
 }
 
 }  // namespace
@@ -69,7 +81,7 @@ void rolesidebackmove::doCrossBlockAreaMove(vorn::PlayerAgent* agent, const Vect
 
     if (ball_next.y * home.y < 0.0) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doCrossBlockAreaMove: other wing, mark");
-        rolecenterbackmove().doMarkMove(agent, home);
+        mark_or_basic_move(agent, home);
         return;
     }
 
@@ -87,7 +99,7 @@ void rolesidebackmove::doCrossBlockAreaMove(vorn::PlayerAgent* agent, const Vect
     target.x = block_line.getX(target.y);
     // A ball expected on the long axis itself gives no block line on a wing: mark instead.
     if (target.x == vorn::Line2D::ERROR_VALUE) {
-        rolecenterbackmove().doMarkMove(agent, home);
+        mark_or_basic_move(agent, home);
         return;
     }
 
@@ -139,7 +151,12 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
 
     if (home_side && !wm.existKickableTeammate() && self_min <= 3 && self_min <= opp_min) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: clear");
-        vorn::Body_ClearBall2009().execute(agent);
+        if (wm.self().isKickable()) {
+            vorn::Body_ClearBall2009().execute(agent);
+        } else if (!agent->effector().bodyCommand()) {
+            // Not at the ball yet, and no intercept of a ball coming back: go and get it.
+            vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
+        }
         return;
     }
 
@@ -161,7 +178,7 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
 
     if (other_attacker_near && mate_min + 1 < self_min) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: mark");
-        rolecenterbackmove().doMarkMove(agent, home);
+        mark_or_basic_move(agent, home);
     } else if (nearest_opp_dist > 5.0 && self_min < opp_min) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: intercept");
         vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
@@ -169,7 +186,14 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
     } else if (home_side && ball_pos.x < -44.0 && std::fabs(ball_pos.y) < 18.0
                && !wm.existKickableTeammate()) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: clear near our goal");
-        vorn::Body_ClearBall2009().execute(agent);
+        if (wm.self().isKickable()) {
+            vorn::Body_ClearBall2009().execute(agent);
+        } else if (!agent->effector().bodyCommand()) {
+            // Nothing to clear from here: move as when the ball is elsewhere.
+            Bhv_BasicMove().execute(agent);
+            agent->setNeckAction(new vorn::Neck_TurnToBall());
+            return;
+        }
         agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
     } else {
         Bhv_BasicMove().execute(agent);

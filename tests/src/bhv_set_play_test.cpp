@@ -217,6 +217,67 @@ TEST_F(BhvSetPlayTest, FieldPlayerNeverKicksAtOurGoalieCatch)
     EXPECT_TRUE(Bhv_SetPlay::is_kicker(world(), homes));
 }
 
+// A kick-in late in a half: the kicker by home position is exhausted and 18 m away, too slow
+// to arrive before the drop ball. Once the set play has lasted long enough, the field player
+// nearest to the ball takes the kick as well.
+TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicksToo)
+{
+    const long late = Bhv_SetPlay::late_kicker_count(ServerParam::i().dropBallTime());
+    ASSERT_GT(late, 0);
+    ASSERT_LT(late, ServerParam::i().dropBallTime() / 2);
+    const auto mate = [](int unum, double x, double y, bool goalie = false) {
+        PlayerState p;
+        p.unum = unum;
+        p.pos.assign(x, y);
+        p.goalie = goalie;
+        return p;
+    };
+    const PlayerState home_kicker = mate(7, -5.0, -25.0);
+    struct Case {
+        const char* name;
+        long real;
+        std::vector<PlayerState> others;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        { "before the late count", late - 1, {}, false },
+        { "at the late count", late, {}, true },
+        { "long after", 90, {}, true },
+        { "a field player nearer", late, { mate(10, 8.0, -30.0) }, false },
+        { "only the goalie nearer", late, { mate(1, 9.0, -33.0, true) }, true },
+        { "the home kicker has come nearer", 90, { mate(7, 10.0, -31.0) }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newAgent(vorn::LEFT, 9, false);
+        SelfState self;
+        self.pos.assign(4.0, -27.5);
+        setSelf(self);
+        setBall(Vector2D(10.4, -34.0));
+        bool home_kicker_moved = false;
+        for (const PlayerState& p : c.others) {
+            addTeammate(p);
+            home_kicker_moved = home_kicker_moved || p.unum == home_kicker.unum;
+        }
+        if (!home_kicker_moved) {
+            addTeammate(home_kicker);
+        }
+        addTeammate(mate(4, 2.0, -22.0));
+        update();
+        SetPlayClock clock;
+        clock.start = 2687;
+        clock.real = c.real;
+        setSetPlay("kick_in_l", clock);
+        Bhv_SetPlay::HomePositions homes;
+        homes.fill(Vector2D::INVALIDATED);
+        homes[7 - 1] = Vector2D(12.0, -30.0);
+        homes[9 - 1] = Vector2D(0.0, -20.0);
+        homes[4 - 1] = Vector2D(-10.0, -20.0);
+        homes[10 - 1] = Vector2D(-5.0, 0.0);
+        EXPECT_EQ(Bhv_SetPlay::is_kicker(world(), homes), c.expected);
+    }
+}
+
 TEST_F(BhvSetPlayTest, DelayingTacticsNeedALeadAndStopBeforeTheDropBall)
 {
     const ServerParam& SP = ServerParam::i();

@@ -15,13 +15,10 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 
-#include "support/stream_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <string>
 
 using vorn::ServerParam;
@@ -182,6 +179,20 @@ TEST_F(SideBackCrossBlockTest, MarksWhenTheBallGoesToTheOtherWing)
     EXPECT_EQ(reference, crossBlockOf(s));
 }
 
+TEST_F(SideBackCrossBlockTest, OnTheOtherWingMovesOnWhenATeammateMarksAlready)
+{
+    // The attacker by our home is nearer to a teammate than to us: marking does nothing
+    // outside the danger area.
+    DefenderSetup s = held_ball(Vector2D(-40.0, 12.0), 0.0, Vector2D(-40.0, -25.0));
+    s.opps.push_back(player_at(10, Vector2D(-41.0, 15.0)));
+    s.mates.push_back(player_at(5, Vector2D(-41.5, 14.0)));
+    ASSERT_EQ("", markMoveOf(s, M_home));
+    const std::string reference = basicMoveOf(s);
+    ASSERT_NE("", reference);
+    EXPECT_EQ(reference, crossBlockOf(s));
+    EXPECT_TRUE(neckIs<vorn::Neck_TurnToBall>());
+}
+
 //
 // Danger area
 //
@@ -220,9 +231,19 @@ TEST_F(SideBackDangerAreaTest, ClearsABallOnItsSideThatItIsFirstTo)
         ASSERT_FALSE(world().self().isKickable());
         const std::string reference = interceptOf(s);
         ASSERT_NE("", reference);
-        vorn_test::StreamCapture capture(std::cerr);  // the refused kick's error line
         EXPECT_EQ(reference, dangerMoveOf(s));
         EXPECT_TRUE(neckIs<NoNeckSet>());
+    }
+    {
+        SCOPED_TRACE("not yet kickable, not coming back: it goes for the ball");
+        DefenderSetup s;
+        s.self.pos = Vector2D(-42.0, 8.0);
+        s.ball.pos = Vector2D(-40.0, 9.0);
+        place(s);
+        ASSERT_LE(world().interceptTable().selfReachCycle(), 3);
+        const std::string reference = interceptOf(s);
+        ASSERT_NE("", reference);
+        EXPECT_EQ(reference, dangerMoveOf(s));
     }
 }
 
@@ -266,8 +287,15 @@ TEST_F(SideBackDangerAreaTest, MarksOrInterceptsOrFallsBackToTheBasicMove)
     DefenderSetup basic = mark;  // as mark, but no teammate to get the ball
     basic.mates.clear();
 
+    // A still ball near our goal that an attacker gets first: nothing to clear from here.
+    DefenderSetup clear_near_goal;
+    clear_near_goal.self.pos = Vector2D(-43.5, 6.0);
+    clear_near_goal.ball.pos = Vector2D(-47.0, 8.0);
+    clear_near_goal.opps.push_back(player_at(9, Vector2D(-47.5, 9.0)));
+
     for (const Case& c : { Case{ "mark", mark, MARK }, Case{ "intercept", intercept, INTERCEPT },
-                           Case{ "basic move", basic, BASIC } }) {
+                           Case{ "basic move", basic, BASIC },
+                           Case{ "clear near our goal, not kickable", clear_near_goal, BASIC } }) {
         SCOPED_TRACE(c.name);
         std::string reference;
         switch (c.expect) {
