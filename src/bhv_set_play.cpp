@@ -270,7 +270,16 @@ bool Bhv_SetPlay::is_kicker(const vorn::WorldModel& wm, const HomePositions& hom
         dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: our goalie catch");
         return false;
     }
-    return is_home_kicker(wm, homes) || is_late_kicker(wm);
+    const long drop = ServerParam::i().dropBallTime();
+    if (drop > 0 && real_set_play_count(wm) >= late_kicker_count(drop)) {
+        // The kicker by home position has not kicked in time: the nearest player takes over,
+        // alone, so that two kickers do not jam each other at the ball.
+        const bool nearest = Strategy::is_nearest_field_player_to_ball(wm);
+        dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: late, nearest to the ball %d",
+                     nearest);
+        return nearest;
+    }
+    return is_home_kicker(wm, homes);
 }
 
 bool Bhv_SetPlay::is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes)
@@ -332,28 +341,6 @@ bool Bhv_SetPlay::is_home_kicker(const vorn::WorldModel& wm, const HomePositions
     }
 
     return first == self_unum;
-}
-
-bool Bhv_SetPlay::is_late_kicker(const vorn::WorldModel& wm)
-{
-    const long drop = ServerParam::i().dropBallTime();
-    if (drop <= 0 || real_set_play_count(wm) < late_kicker_count(drop)) {
-        return false;
-    }
-    const double self_dist = wm.ball().distFromSelf();
-    const int goalie_unum = wm.ourGoalieUnum();
-    for (const auto* p : wm.teammatesFromBall()) {
-        if (p->goalie() || (goalie_unum > 0 && p->unum() == goalie_unum)) {
-            continue;
-        }
-        if (p->distFromBall() < self_dist) {
-            return false;
-        }
-        break;
-    }
-    dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: late, nearest to the ball (%.2f)",
-                 self_dist);
-    return true;
 }
 
 long Bhv_SetPlay::late_kicker_count(const long drop_ball_time)

@@ -42,13 +42,13 @@ public:
                                                  const vorn::Vector2D& target);
 
     /// True when this player takes our set-play kick: the player whose home position is
-    /// nearest to the ball or, once the set play has lasted late_kicker_count cycles, also the
-    /// field player nearest to the ball, so that a kicker too tired or too far to arrive
-    /// before the drop ball is not waited for.
+    /// nearest to the ball or, once the set play has lasted late_kicker_count cycles, the
+    /// field player nearest to the ball instead, so that a kicker too tired or too far to
+    /// arrive before the drop ball is not waited for.
     static bool is_kicker(const vorn::PlayerAgent* agent);
     /// The same against the given home positions.
     static bool is_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
-    /// Set-play cycles after which the field player nearest to the ball kicks as well.
+    /// Set-play cycles after which the field player nearest to the ball is the kicker.
     static long late_kicker_count(long drop_ball_time);
 
     /// True while we may spend time before kicking (a lead to keep).
@@ -81,7 +81,6 @@ public:
 
 private:
     static bool is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
-    static bool is_late_kicker(const vorn::WorldModel& wm);
 
     void doBasicTheirSetPlayMove(vorn::PlayerAgent* agent);
 };

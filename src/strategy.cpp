@@ -323,7 +323,21 @@ void Strategy::update(const vorn::WorldModel& world)
     M_update_time = world.time();
 
     updateSituation(world);
+    M_held_ball.update(world);
     updatePosition(world);
+}
+
+bool Strategy::is_nearest_field_player_to_ball(const vorn::WorldModel& world)
+{
+    const double self_dist = world.ball().distFromSelf();
+    const int goalie_unum = world.ourGoalieUnum();
+    for (const auto* p : world.teammatesFromBall()) {
+        if (p->goalie() || (goalie_unum > 0 && p->unum() == goalie_unum)) {
+            continue;
+        }
+        return !(p->distFromBall() < self_dist);
+    }
+    return true;
 }
 
 void Strategy::updatePosition(const vorn::WorldModel& world)

@@ -5,6 +5,7 @@
 // the home position and role of every player, the area the ball is in and the dash power of
 // a player without hurry. One process-wide object, updated once per game time.
 
+#include <src/held_ball_clock.h>
 #include <src/soccer_role.h>
 
 #include <vorn/common/game_time.h>
@@ -99,6 +100,7 @@ private:
     bool M_initialized;                    //!< read() succeeded once
     vorn::GameTime M_update_time;          //!< last time of update()
     vorn::GameTime M_position_update_time; //!< last time of updatePosition()
+    HeldBallClock M_held_ball;             //!< how long the ball has stayed in one spot
 
 public:
     /// An empty strategy with the registered roles and formation kinds. The program uses
@@ -128,7 +130,7 @@ public:
     /// The formation that fits the world's play mode and the current situation.
     vorn::Formation::Ptr getFormation(const vorn::WorldModel& world) const;
 
-    /// Once per game time: the situation, then the home positions.
+    /// Once per game time: the situation, the held-ball clock, then the home positions.
     void update(const vorn::WorldModel& world);
     void updateSituation(const vorn::WorldModel& world);
     void updatePosition(const vorn::WorldModel& world);
@@ -152,6 +154,13 @@ public:
     static const char* ball_area_name(BallArea area);
 
     static double get_normal_dash_power(const vorn::WorldModel& world);
+
+    /// Cycles the ball has stayed in one spot in play (the referee's count for a ball stuck in
+    /// play), as of the last update.
+    long heldBallCycles() const { return M_held_ball.cycles(); }
+
+    /// True when no field player of ours (the goalie left out) is nearer to the ball.
+    static bool is_nearest_field_player_to_ball(const vorn::WorldModel& world);
 
     /// directory + file name, with one "/" between them unless the directory is empty or
     /// already ends with "/".

@@ -4,15 +4,22 @@
 #include <src/strategy.h>
 
 #include "support/action_test_fixture.h"
+#include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
+#include <vorn/action/body_intercept2009.h>
 #include <vorn/action/body_pass.h>
 #include <vorn/action/kick_table.h>
 #include <vorn/action/neck_turn_to_ball.h>
 #include <vorn/action/neck_turn_to_ball_or_scan.h>
+#include <vorn/common/server_param.h>
 #include <vorn/player/intercept_table.h>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
 
 using vorn::Vector2D;
 using vorn_test::PlayerState;
@@ -101,6 +108,78 @@ TEST_F(BasicMoveTest, TacklesFirstWhenAnOpponentHoldsTheBall)
     update();
     EXPECT_TRUE(Bhv_BasicMove().execute(&agent()));
     EXPECT_NE(nullptr, tackle());
+}
+
+// An opponent keeps the ball 4 m behind us, out of our three-cycle reach. Once the ball has
+// stayed in that spot for 30 % of the drop-ball time, the nearest of our field players goes
+// for it instead of keeping its place.
+TEST_F(BasicMoveTest, PressesABallAnOpponentKeepsInOneSpot)
+{
+    const vorn::ServerParam& SP = vorn::ServerParam::i();
+    const long press = Bhv_BasicMove::held_ball_press_cycles(SP.dropBallTime(), SP.ballStuckArea());
+    ASSERT_GT(press, 0);
+    ASSERT_LT(press, SP.dropBallTime());
+    const Vector2D ball(-23.0, 1.0);
+    struct Case {
+        const char* name;
+        long held;                    //!< cycles the ball has stayed in the spot
+        std::vector<PlayerState> mates;
+        bool presses;
+    };
+    const auto player = [](int unum, const Vector2D& pos, bool goalie = false) {
+        PlayerState p;
+        p.unum = unum;
+        p.pos = pos;
+        p.goalie = goalie;
+        return p;
+    };
+    const std::vector<Case> cases = {
+        { "not yet", press - 1, {}, false },
+        { "long enough", press, {}, true },
+        { "a teammate nearer", press, { player(7, ball + Vector2D(-2.0, 1.0)) }, false },
+        { "only the goalie nearer", press, { player(1, ball + Vector2D(-2.0, 1.0), true) },
+          true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto scene = [&](const Vector2D& ball_pos) {
+            placeSelf(ball + Vector2D(4.0, 0.0), 90.0);
+            setBall(ball_pos);
+            PlayerState holder = player(11, ball_pos + Vector2D(-0.6, 0.0));
+            addOpponent(holder);
+            for (const PlayerState& m : c.mates) {
+                addTeammate(m);
+            }
+            update();
+            // no formations are read here: the home positions stay as the tests set them
+            vorn_test::StreamCapture capture(std::cerr);
+            Strategy::instance().update(world());
+        };
+        scene(ball + Vector2D(20.0, 0.0));  // the ball comes from elsewhere
+        for (long n = 0; n <= c.held; ++n) {
+            scene(ball);
+        }
+        ASSERT_EQ(c.held, Strategy::i().heldBallCycles());
+        ASSERT_TRUE(world().existKickableOpponent());
+        ASSERT_GT(world().interceptTable().selfReachCycle(), 3);
+
+        const bool pressed = Bhv_BasicMove().execute(&agent());
+        ASSERT_TRUE(pressed);
+        const std::string move = bodyText();
+        if (c.presses) {
+            EXPECT_NE(nullptr, dynamic_cast<vorn::Neck_TurnToBall*>(neckAction()));
+        }
+        // Against the two alternatives on the same scene: the intercept, or the walk home.
+        scene(ball);
+        vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(&agent());
+        const std::string intercept = bodyText();
+        ASSERT_NE(intercept, "");
+        if (c.presses) {
+            EXPECT_EQ(intercept, move);
+        } else {
+            EXPECT_NE(intercept, move);
+        }
+    }
 }
 
 class BasicOffensiveKickTest : public BasicMoveTest {

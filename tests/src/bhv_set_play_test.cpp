@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using vorn::ServerParam;
@@ -219,8 +220,8 @@ TEST_F(BhvSetPlayTest, FieldPlayerNeverKicksAtOurGoalieCatch)
 
 // A kick-in late in a half: the kicker by home position is exhausted and 18 m away, too slow
 // to arrive before the drop ball. Once the set play has lasted long enough, the field player
-// nearest to the ball takes the kick as well.
-TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicksToo)
+// nearest to the ball takes the kick instead, and only it.
+TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicks)
 {
     const long late = Bhv_SetPlay::late_kicker_count(ServerParam::i().dropBallTime());
     ASSERT_GT(late, 0);
@@ -238,6 +239,7 @@ TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicksToo)
         long real;
         std::vector<PlayerState> others;
         bool expected;
+        bool self_home_kicker = false;  //!< our home, not 7's, is the nearest to the ball
     };
     const std::vector<Case> cases = {
         { "before the late count", late - 1, {}, false },
@@ -246,6 +248,9 @@ TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicksToo)
         { "a field player nearer", late, { mate(10, 8.0, -30.0) }, false },
         { "only the goalie nearer", late, { mate(1, 9.0, -33.0, true) }, true },
         { "the home kicker has come nearer", 90, { mate(7, 10.0, -31.0) }, false },
+        // the home kicker itself gives way to a nearer player, so that two do not jam
+        { "home kicker before the late count", late - 1, { mate(10, 8.0, -30.0) }, true, true },
+        { "home kicker at the late count", late, { mate(10, 8.0, -30.0) }, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,6 +277,9 @@ TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicksToo)
         homes.fill(Vector2D::INVALIDATED);
         homes[7 - 1] = Vector2D(12.0, -30.0);
         homes[9 - 1] = Vector2D(0.0, -20.0);
+        if (c.self_home_kicker) {
+            std::swap(homes[7 - 1], homes[9 - 1]);
+        }
         homes[4 - 1] = Vector2D(-10.0, -20.0);
         homes[10 - 1] = Vector2D(-5.0, 0.0);
         EXPECT_EQ(Bhv_SetPlay::is_kicker(world(), homes), c.expected);
