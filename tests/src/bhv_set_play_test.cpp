@@ -26,6 +26,15 @@ namespace {
 
 class BhvSetPlayTest : public vorn_test::SetPlayScene {};
 
+PlayerState mate(int unum, double x, double y, bool goalie = false)
+{
+    PlayerState p;
+    p.unum = unum;
+    p.pos.assign(x, y);
+    p.goalie = goalie;
+    return p;
+}
+
 TEST_F(BhvSetPlayTest, TheirSetPlayTargetKeepsElevenMetresFromTheBall)
 {
     struct Case {
@@ -136,13 +145,6 @@ struct KickerCase {
 
 TEST_F(BhvSetPlayTest, KickerIsChosenByHomeThenRealDistance)
 {
-    const auto mate = [](int unum, double x, double y, bool goalie = false) {
-        PlayerState p;
-        p.unum = unum;
-        p.pos.assign(x, y);
-        p.goalie = goalie;
-        return p;
-    };
     const std::vector<KickerCase> cases = {
         { "home strictly nearest", 7, { 3.0, 0.0 }, { { 7, { 1.0, 0.0 } }, { 8, { 5.0, 0.0 } } },
           { mate(8, 1.0, 0.0) }, true },
@@ -226,13 +228,6 @@ TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicks)
     const long late = Bhv_SetPlay::late_kicker_count(ServerParam::i().dropBallTime());
     ASSERT_GT(late, 0);
     ASSERT_LT(late, ServerParam::i().dropBallTime() / 2);
-    const auto mate = [](int unum, double x, double y, bool goalie = false) {
-        PlayerState p;
-        p.unum = unum;
-        p.pos.assign(x, y);
-        p.goalie = goalie;
-        return p;
-    };
     const PlayerState home_kicker = mate(7, -5.0, -25.0);
     struct Case {
         const char* name;
