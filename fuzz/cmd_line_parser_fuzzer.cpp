@@ -8,6 +8,7 @@
 
 #include <list>
 #include <sstream>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     listed.print(out);
 
     vorn::CmdLineParser parser(static_cast<int>(argv.size()) - 1, argv.data());
+    std::string error;
+    parser.check(map, error);
     parser.parse(map);
     parser.count("port");
     parser.count("p");

@@ -5,6 +5,8 @@
 
 #include <vorn/param/conf_file_parser.h>
 
+#include <string>
+
 namespace {
 
 const vorn::fuzz::InputFile& input_file()
@@ -30,5 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vorn::ConfFileParser(input_file().path(), ":=", "").parse(map);
     vorn::ConfFileParser(input_file().path(), ":= \t", "player").parse(map);
+    std::string error;
+    vorn::ConfFileParser(input_file().path(), ":=", "").parseStrict(map, error);
     return 0;
 }

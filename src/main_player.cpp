@@ -27,6 +27,10 @@ int main(int argc, char** argv)
     vorn::BasicClient client;
 
     if (!agent.init(&client, argc, argv)) {
+        // A start-up step that an exit signal cut short says nothing more than this.
+        if (vorn::BasicClient::exitSignal() != 0) {
+            std::cerr << "Killed. Exiting..." << std::endl;
+        }
         return 1;
     }
 
@@ -38,7 +42,14 @@ int main(int argc, char** argv)
               << stars << std::endl;
 
     const int status = client.run(&agent);
-    if (status != 0 || agent.stoppedByFailure()) {
+    if (status != 0 || agent.stoppedByFailure() || agent.startFailed()) {
+        return 1;
+    }
+    // A player that never got its reply to init has not played: a failed start, unlike a
+    // game whose server went away later.
+    if (client.clientMode() == vorn::BasicClient::ONLINE && !agent.initReplyReceived()) {
+        std::cerr << "***ERROR*** no server answered at " << agent.config().host() << ':'
+                  << agent.config().port() << std::endl;
         return 1;
     }
     return 0;

@@ -106,13 +106,20 @@ void SamplePlayer::stopOnFailure()
 
 bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
 {
-    bool ok = vorn::PlayerAgent::initImpl(cmd_parser);
-    ok = Strategy::i().init(cmd_parser) && ok;
+    // The options come first: a refused value ends the start-up before any file is read, and
+    // its line is the only one.
+    const bool ok = vorn::PlayerAgent::initImpl(cmd_parser);
+    const bool help = cmd_parser.count("help") > 0;
+    if (!ok && !help) {
+        return false;
+    }
+
+    Strategy::i().init(cmd_parser);
 
     vorn::ParamMap my_params("Additional options");
     cmd_parser.parse(my_params);
 
-    if (cmd_parser.count("help") > 0) {
+    if (help) {
         my_params.printHelp(std::cout, true);
         return false;
     }
@@ -123,12 +130,7 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
         std::cerr << std::endl;
     }
 
-    if (!ok) {
-        return false;
-    }
-
     if (!Strategy::i().read(config().configDir())) {
-        std::cerr << "***ERROR*** Failed to read team strategy." << std::endl;
         return false;
     }
 
@@ -137,7 +139,8 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
         std::cerr << "Loaded the kick table: [" << kick_table << "]" << std::endl;
     }
 
-    return true;
+    // An exit signal during the reading ends the start-up here, before any connection.
+    return vorn::BasicClient::exitSignal() == 0;
 }
 
 void SamplePlayer::handleServerParam()

@@ -21,12 +21,13 @@
 #include <vorn/param/param_map.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/file_text.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 using vorn::GameMode;
@@ -175,12 +176,15 @@ bool Strategy::read(const std::string& directory)
 
 vorn::Formation::Ptr Strategy::readFormation(const std::string& path)
 {
-    std::ifstream fin(path.c_str());
-    if (!fin.is_open()) {
+    // Read whole first, within a cap: a file that never ends (a link to /dev/zero) is refused.
+    std::string text;
+    std::string error;
+    if (!vorn::read_file_text(path, vorn::MAX_INPUT_FILE_BYTES, text, error)) {
         std::cerr << "strategy:" << __LINE__ << ":"
-                  << " ***ERROR*** failed to open file [" << path << "]" << std::endl;
+                  << " ***ERROR*** failed to read formation: " << error << std::endl;
         return vorn::Formation::Ptr();
     }
+    std::istringstream fin(text);
 
     std::string tag, type_name;
     fin >> tag >> type_name;

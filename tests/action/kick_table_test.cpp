@@ -2,6 +2,7 @@
 
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
+#include <vorn/util/file_text.h>
 
 #include "support/expect_point.h"
 #include "support/server_param_fixture.h"
@@ -9,6 +10,8 @@
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <iomanip>
@@ -389,6 +392,20 @@ TEST_F(KickTableTest, UnopenableFileChangesNothing)
     EXPECT_EQ(capture.text(), "");
     EXPECT_TRUE(table.stateList().empty());
     EXPECT_TRUE(table.tables()[0].empty());
+}
+
+TEST_F(KickTableTest, FileThatNeverEndsIsRefusedWithOneLine)
+{
+    const std::string link = testing::TempDir() + "vorn_kick_zero_" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+    KickTable table;
+    vorn_test::StreamCapture capture(std::cerr);
+    EXPECT_FALSE(table.read(link));
+    ::unlink(link.c_str());
+    EXPECT_EQ(capture.text(), "***ERROR*** kick table not read: [" + link + "] holds more than "
+                                  + std::to_string(vorn::MAX_INPUT_FILE_BYTES)
+                                  + " bytes: not read\n");
+    EXPECT_TRUE(table.stateList().empty());
 }
 
 // Line numbers of the default file: 1 sizes, 2 count, 3..37 states, 38 the first table's

@@ -15,6 +15,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -395,9 +396,10 @@ TEST(BasicClient, FailedStartStillEndsWithOneExit)
             const bool connected = client.connectTo(bad_host.c_str(), 6000, 10);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(connected);
-            EXPECT_NE(err.find("BasicClinet::connectTo() Failed to create connection.\n"),
-                      std::string::npos)
+            // The socket's one line says why; the client adds none.
+            EXPECT_EQ(err.rfind("***ERROR*** BasicSocket::setAddr() failed to find host [", 0), 0u)
                 << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
             return hook_result;
         };
         client.run(&agent);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <netdb.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -177,24 +177,12 @@ TEST(UDPSocket, UnresolvableHostLeavesAClosedSocket)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sock.fd(), -1);
     EXPECT_FALSE(sock.isOpen());
-    EXPECT_NE(err.find("***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]\n"),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("\nBasicSocket. error "), std::string::npos) << err;
+    // One line: the host and the resolver's reason.
+    const std::string head = "***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]: ";
+    EXPECT_EQ(err.rfind(head, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_GT(err.size(), head.size() + 1) << err;
     EXPECT_EQ(sock.close(), 0);
-
-    // The second line is the resolver's code directly followed by its text.
-    const std::string head = "BasicSocket. error ";
-    const std::size_t at = err.find("\n" + head);
-    ASSERT_NE(at, std::string::npos) << err;
-    const char* code_text = err.c_str() + at + 1 + head.size();
-    char* end = nullptr;
-    const long code = std::strtol(code_text, &end, 10);
-    ASSERT_NE(end, code_text) << err;
-    const char* line_end = err.c_str() + err.find('\n', at + 1);
-    EXPECT_EQ(std::string(static_cast<const char*>(end), line_end),
-              ::gai_strerror(static_cast<int>(code)))
-        << err;
 }
 
 TEST(UDPSocket, SendThatCannotGoOutWholeReturnsMinusOne)
@@ -207,7 +195,8 @@ TEST(UDPSocket, SendThatCannotGoOutWholeReturnsMinusOne)
     testing::internal::CaptureStderr();
     EXPECT_EQ(sock.send(big.data(), big.size()), -1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("sendto", 0), 0u) << err;
+    EXPECT_EQ(err, "***ERROR*** BasicSocket: sendto [127.0.0.1:" + std::to_string(server.port())
+                       + "] failed: " + std::strerror(EMSGSIZE) + "\n");
     EXPECT_TRUE(server.quiet());
 }
 

@@ -235,4 +235,52 @@ TEST(CmdLineParserParse, OnlyPositionalLeftIsNotAFailure)
     EXPECT_EQ(os.str(), "");
 }
 
+TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
+{
+    struct Case {
+        const char* what;
+        Args argv;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, ""},
+        {"out of range, short name", {"-p", "0"},
+         "option --port: the value [0] is refused; it takes a whole number from 1 to 65535"},
+        {"negative", {"--port", "-5"},
+         "option --port: the value [-5] is refused; it takes a whole number from 1 to 65535"},
+        {"not a number", {"--port=abc"},
+         "option --port: the value [abc] is refused; it takes a whole number from 1 to 65535"},
+        {"the first fault wins", {"--debug", "maybe", "--port", "0"},
+         "option --debug: the value [maybe] is refused; it takes one of true, false, on, off, "
+         "yes, no, 1, 0"},
+        {"missing value", {"-g", "--port"},
+         "option --port: no value given; it takes a whole number from 1 to 65535"},
+        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, ""},
+        {"double range", {"--ratio", "1.5"},
+         "option --ratio: the value [1.5] is refused; it takes a number from 0 to below 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int port = 6000;
+        bool goalie = false;
+        bool debug = false;
+        std::string team_name = "vorn";
+        double ratio = 0.5;
+        vorn::ParamMap group("Player options");
+        group.add()("port", "p", &port, "", vorn::ValueRange::closed(1, 65535))(
+            "goalie", "g", vorn::BoolSwitch(&goalie), "")("debug", "", &debug, "")(
+            "team_name", "t", &team_name, "")("ratio", "", &ratio, "",
+                                               vorn::ValueRange::halfOpen(0.0, 1.0));
+        const vorn::CmdLineParser parser = fromArgv(c.argv);
+        StreamCapture err(std::cerr);
+        std::string error;
+        EXPECT_EQ(parser.check(group, error), *c.error == '\0');
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(err.text(), "");
+        EXPECT_EQ(port, 6000);
+        EXPECT_FALSE(goalie);
+        EXPECT_EQ(team_name, "vorn");
+    }
+}
+
 }  // namespace

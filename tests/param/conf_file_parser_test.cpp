@@ -1,12 +1,16 @@
 #include <vorn/param/conf_file_parser.h>
 
 #include <vorn/param/param_map.h>
+#include <vorn/util/file_text.h>
 
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -142,21 +146,21 @@ TEST(ConfFileParser, MissingFile)
     StreamCapture err(std::cerr);
     EXPECT_FALSE(parser.parse(options.group));
     EXPECT_EQ(options.port, 6000);
-    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Failed to open config file [" + path
-                              + "]\n");
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. cannot open [" + path
+                              + "]: No such file or directory\n");
 }
 
 TEST(ConfFileParser, ReadErrorIsReportedAsFailure)
 {
-    // A directory opens but cannot be read: reading stops before the end.
+    // A directory opens but cannot be read.
     const char* dir = std::getenv("TMPDIR");
     const std::string path = dir && *dir ? dir : "/tmp";
     Options options;
     vorn::ConfFileParser parser(path, ":=", "");
     StreamCapture err(std::cerr);
     EXPECT_FALSE(parser.parse(options.group));
-    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
-                              + path + "]\n");
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. cannot read [" + path
+                              + "]: it is a directory\n");
 }
 
 TEST(ConfFileParser, NameSpace)
@@ -177,6 +181,73 @@ TEST(ConfFileParser, NameSpace)
     EXPECT_EQ(options.ratio, 0.5);
     EXPECT_EQ(options.team_name, "abc");
     EXPECT_EQ(err.text(), "");
+}
+
+TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
+{
+    const std::string link = testing::TempDir() + "vorn_conf_zero_" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+    Options options;
+    vorn::ConfFileParser parser(link, ":=", "");
+    StreamCapture err(std::cerr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(parser.parse(options.group));
+    std::string error;
+    EXPECT_FALSE(parser.parseStrict(options.group, error));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::unlink(link.c_str());
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. [" + link + "] holds more than "
+                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read\n");
+    EXPECT_EQ(error, "[" + link + "] holds more than "
+                         + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read");
+}
+
+TEST(ConfFileParser, StrictParseTakesAllOrNothing)
+{
+    struct Case {
+        const char* text;
+        const char* fault;  // after "[path] "; empty: accepted
+    };
+    const Case cases[] = {
+        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", ""},
+        {"port: 6001\nport: 0x10\n", "line 2: option port: the value [0x10] is refused; it "
+                                      "takes a whole number"},
+        {"team_name: A\nPort: 1\n", "line 2: unknown option [Port]"},
+        {"team_name: A\np: 1\n", "line 2: unknown option [p]"},
+        {"team_name: A\ndebug\n", "line 2: option debug: the value [] is refused; it takes "
+                                   "one of true, false, on, off, yes, no, 1, 0"},
+        {"team_name: A\nport: 6001\x01\n", "line 2: option port: the value [6001\x01] is "
+                                            "refused; it takes a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFile file(c.text);
+        Options options;
+        vorn::ConfFileParser parser(file.path(), ":=", "");
+        StreamCapture err(std::cerr);
+        std::string error;
+        const bool accepted = *c.fault == '\0';
+        EXPECT_EQ(parser.parseStrict(options.group, error), accepted);
+        EXPECT_EQ(err.text(), "");
+        if (accepted) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(options.port, 6001);
+            EXPECT_EQ(options.team_name, "A");
+            EXPECT_TRUE(options.goalie);
+        } else {
+            EXPECT_EQ(error.rfind("[" + file.path() + "] " + c.fault, 0), 0u) << error;
+            EXPECT_EQ(options.port, 6000);
+            EXPECT_EQ(options.team_name, "vorn");
+        }
+    }
+
+    // A NUL byte anywhere: not a text file.
+    TempFile binary(std::string("port: 6001\n\0\x93\n", 14));
+    Options options;
+    std::string error;
+    EXPECT_FALSE(vorn::ConfFileParser(binary.path(), ":=", "").parseStrict(options.group, error));
+    EXPECT_EQ(error, "[" + binary.path() + "] is not a text file: it holds a NUL byte");
+    EXPECT_EQ(options.port, 6000);
 }
 
 }  // namespace

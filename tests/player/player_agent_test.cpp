@@ -1,6 +1,8 @@
 #include <vorn/player/player_agent.h>
 
 #include <vorn/common/basic_client.h>
+#include <vorn/param/param_map.h>
+#include <vorn/player/player_config.h>
 #include <vorn/player/audio_sensor.h>
 #include <vorn/player/fullstate_sensor.h>
 #include <vorn/common/player_param.h>
@@ -12,6 +14,7 @@
 #include <vorn/util/game_mode.h>
 
 #include "support/fake_server.h"
+#include "support/line_count.h"
 #include "support/scoped_params.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
@@ -23,6 +26,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -128,7 +132,7 @@ TEST_F(PlayerAgentServerTest, InitTextsFollowTheOptions)
         {{"--goalie"}, "(init NORVEL_base (version 14) (goalie))"},
         {{"--version", "8", "--team_name", "TEAM"}, "(init TEAM (version 8))"},
         {{"--reconnect", "3"}, "(reconnect NORVEL_base 3)"},
-        {{"--reconnect", "12"}, "(init NORVEL_base (version 14))"},
+        {{"--reconnect", "0"}, "(init NORVEL_base (version 14))"},
     };
     for (const Case& c : cases) {
         FakeServer server;
@@ -819,7 +823,8 @@ TEST(PlayerAgentOptionsTest, VersionsAndOfflineNumbers)
         {{"--version", "7.9"}, false, vorn::BasicClient::ONLINE},
         {{"--version", "8"}, true, vorn::BasicClient::ONLINE},
         {{"--version", "14.9"}, true, vorn::BasicClient::ONLINE},
-        {{"--offline_client_number", "12"}, true, vorn::BasicClient::ONLINE},
+        {{"--offline_client_number", "12"}, false, vorn::BasicClient::ONLINE},
+        {{"--offline_client_number", "0"}, true, vorn::BasicClient::ONLINE},
         {{"--offline_client_number", "11"}, true, vorn::BasicClient::OFFLINE},
         {{"--help"}, false, vorn::BasicClient::ONLINE},
     };
@@ -829,21 +834,188 @@ TEST(PlayerAgentOptionsTest, VersionsAndOfflineNumbers)
         StreamCapture err(std::cerr);
         EXPECT_EQ(c.accepted, init_agent(agent, client, c.args)) << c.args.front();
         EXPECT_EQ(c.mode, client.clientMode()) << c.args.front();
-        if (c.args.front() == "--version" && !c.accepted) {
-            EXPECT_NE(err.text().find("Unsupported client version: "), std::string::npos);
+    }
+}
+
+// Reads the options and returns what went to the standard error stream.
+std::string refused_start(const std::vector<std::string>& args)
+{
+    vorn::BasicClient client;
+    TestPlayerAgent agent;
+    StreamCapture err(std::cerr);
+    EXPECT_FALSE(init_agent(agent, client, args)) << (args.empty() ? "" : args.front());
+    EXPECT_FALSE(client.isServerAlive());
+    return err.text();
+}
+
+// Every number option with values beyond each end of its range, a word, and its ends.
+TEST(PlayerAgentOptionsTest, NumberOptionsTakeOnlyTheirRange)
+{
+    struct Case {
+        std::string option;
+        std::vector<std::string> refused;
+        std::vector<std::string> accepted;
+        std::string takes;
+    };
+    const std::string from0 = "a whole number from 0 up";
+    const Case cases[] = {
+        {"port", {"-5", "0", "70000", "65536", "abc", "6000.5"}, {"1", "65535"},
+         "a whole number from 1 to 65535"},
+        {"debug_server_port", {"0", "65536", "x"}, {"1", "65535"},
+         "a whole number from 1 to 65535"},
+        {"version", {"7.99", "15", "-14", "v14", "nan"}, {"8", "14.99"},
+         "a number from 8 to below 15"},
+        {"interval_msec", {"0", "-10", "9", "ten"}, {"10", "2147483647"},
+         "a whole number from 10 up"},
+        {"server_wait_seconds", {"0", "-1", "2147483648", "5s"}, {"1", "2147483647"},
+         "a whole number from 1 up"},
+        {"reconnect", {"-1", "12"}, {"0", "11"}, "a whole number from 0 to 11"},
+        {"player_number", {"-1", "12"}, {"0", "11"}, "a whole number from 0 to 11"},
+        {"offline_client_number", {"-2", "12"}, {"-1", "0"}, "a whole number from -1 to 11"},
+        {"compression", {"-2", "10"}, {"-1", "9"}, "a whole number from -1 to 9"},
+        {"wait_time_thr_synch_view", {"-1"}, {"0"}, from0},
+        {"wait_time_thr_nosynch_view", {"-1"}, {"0"}, from0},
+        {"normal_view_time_thr", {"-1"}, {"0"}, from0},
+        {"clang_min", {"-1"}, {"0"}, from0},
+        {"clang_max", {"-1"}, {"0"}, from0},
+        {"self_pos_count_thr", {"-1"}, {"0"}, from0},
+        {"self_vel_count_thr", {"-1"}, {"0"}, from0},
+        {"self_face_count_thr", {"-1"}, {"0"}, from0},
+        {"ball_pos_count_thr", {"-1"}, {"0"}, from0},
+        {"ball_rpos_count_thr", {"-1"}, {"0"}, from0},
+        {"ball_vel_count_thr", {"-1"}, {"0"}, from0},
+        {"player_pos_count_thr", {"-1"}, {"0"}, from0},
+        {"player_vel_count_thr", {"-1"}, {"0"}, from0},
+        {"player_face_count_thr", {"-1"}, {"0"}, from0},
+    };
+
+    // The table holds every number option, and each of them is bounded.
+    vorn::PlayerConfig config;
+    vorn::ParamMap map("Player options");
+    config.createParamMap(map);
+    std::vector<std::string> numbers;
+    for (const vorn::ParamPtr& p : map.parameters()) {
+        const auto* i = dynamic_cast<const vorn::ParamGeneric<int>*>(p.get());
+        const auto* d = dynamic_cast<const vorn::ParamGeneric<double>*>(p.get());
+        if (i || d) {
+            numbers.push_back(p->longName());
+            EXPECT_TRUE(i ? i->range().isBounded() : d->range().isBounded()) << p->longName();
         }
+    }
+    std::vector<std::string> listed;
+    for (const Case& c : cases) {
+        listed.push_back(c.option);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(numbers, listed);
+
+    for (const Case& c : cases) {
+        for (const std::string& value : c.refused) {
+            const std::string err = refused_start({"--" + c.option, value});
+            EXPECT_EQ(err, "***ERROR*** option --" + c.option + ": the value [" + value
+                               + "] is refused; it takes " + c.takes + "\n");
+        }
+        for (const std::string& value : c.accepted) {
+            vorn::BasicClient client;
+            TestPlayerAgent agent;
+            StreamCapture err(std::cerr);
+            EXPECT_TRUE(init_agent(agent, client, {"--" + c.option, value}))
+                << c.option << ' ' << value << ": " << err.text();
+        }
+    }
+}
+
+TEST(PlayerAgentOptionsTest, FirstFaultIsTheOnlyLine)
+{
+    vorn_test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string no_dir = dir.path() + "/missing";
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Case cases[] = {
+        // The option first, though the file comes earlier on the line.
+        {{"--player-config", no_dir + "/player.conf", "--port", "0"},
+         "***ERROR*** option --port: the value [0] is refused; it takes a whole number from 1 "
+         "to 65535"},
+        {{"--port"}, "***ERROR*** option --port: no value given; it takes a whole number from 1 "
+                     "to 65535"},
+        {{"--player-config", no_dir + "/player.conf"},
+         "***ERROR*** option --player-config: cannot open [" + no_dir
+             + "/player.conf]: No such file or directory"},
+        {{"--team_name", "a(b"},
+         "***ERROR*** option --team_name: the value [a(b] is refused; it takes a name without "
+         "blanks, control characters, parentheses or double quotes"},
+        {{"--debug", "--log_dir", no_dir},
+         "***ERROR*** option --log_dir: [" + no_dir + "] is not a folder the player can write "
+         "to (--debug writes there): No such file or directory"},
+        {{"--offline_logging", "--log_dir", no_dir},
+         "***ERROR*** option --log_dir: [" + no_dir + "] is not a folder the player can write "
+         "to (--offline_logging writes there): No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refused_start(c.args), c.line + "\n");
+    }
+
+    // Without --debug or --offline_logging the folder is not needed.
+    vorn::BasicClient client;
+    TestPlayerAgent agent;
+    EXPECT_TRUE(init_agent(agent, client, {"--log_dir", no_dir}));
+}
+
+TEST(PlayerAgentOptionsTest, ConfigFileMustBeSoundText)
+{
+    std::string random(4096, '\0');
+    unsigned state = 12345;
+    for (char& ch : random) {
+        state = state * 1103515245u + 12345u;
+        ch = static_cast<char>(state >> 16);
+    }
+    struct Case {
+        std::string text;
+        std::string fault;  // the end of the one error line
+    };
+    const Case cases[] = {
+        {"port: 6001\nport: abc\n",
+         "line 2: option port: the value [abc] is refused; it takes a whole number from 1 to "
+         "65535"},
+        {"team_name: A\nversion: 16\n",
+         "line 2: option version: the value [16] is refused; it takes a number from 8 to below "
+         "15"},
+        {"team_name: A\nprot: 6001\n", "line 2: unknown option [prot]"},
+        {std::string("port: 6001\n\0\n", 13), "is not a text file: it holds a NUL byte"},
+        {random, "is not a text file: it holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        vorn_test::TempFile file(c.text);
+        vorn::BasicClient client;
+        TestPlayerAgent agent;
+        StreamCapture err(std::cerr);
+        EXPECT_FALSE(init_agent(agent, client, {"--player-config", file.path()}));
+        const std::string text = err.text();
+        EXPECT_EQ(text.rfind("***ERROR*** option --player-config: [" + file.path() + "]", 0), 0u)
+            << text;
+        EXPECT_EQ(vorn_test::line_count(text), 1u) << text;
+        EXPECT_NE(text.find(c.fault + "\n"), std::string::npos) << text;
+        // Nothing of a refused file is kept.
+        EXPECT_EQ(6000, agent.config().port());
+        EXPECT_EQ("NORVEL_base", agent.config().teamName());
     }
 }
 
 TEST(PlayerAgentOptionsTest, StartWithoutHostOrWithABadHostEndsTheRun)
 {
+    // A label longer than 63 characters fails inside the resolver without a network query.
+    const std::string bad_host = std::string(70, 'a') + ".invalid";
     struct Case {
         std::string host;
         std::string line;
     };
     const Case cases[] = {
         {"", "NORVEL_base: ***ERROR*** server host name is empty"},
-        {"no.such.host.invalid", "NORVEL_base: ***ERROR*** Failed to connect to [no.such.host.invalid]"},
+        {bad_host, "***ERROR*** BasicSocket::setAddr() failed to find host [" + bad_host + "]: "},
     };
     for (const Case& c : cases) {
         vorn::BasicClient client;
@@ -853,8 +1025,67 @@ TEST(PlayerAgentOptionsTest, StartWithoutHostOrWithABadHostEndsTheRun)
         StreamCapture out(std::cout);
         EXPECT_FALSE(agent.handleStart());
         EXPECT_FALSE(client.isServerAlive());
-        EXPECT_NE(err.text().find(c.line), std::string::npos) << err.text();
+        EXPECT_TRUE(agent.startFailed());
+        EXPECT_FALSE(agent.initReplyReceived());
+        EXPECT_EQ(err.text().rfind(c.line, 0), 0u) << err.text();
+        EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << err.text();
     }
+}
+
+TEST_F(PlayerAgentServerTest, RefusedInitEndsTheStartAtOnce)
+{
+    const std::string refusals[] = {
+        "(error no_more_team_or_player_or_goalie)",
+        "(error illegal_teamname)",
+    };
+    for (const std::string& reply : refusals) {
+        FakeServer server;
+        ASSERT_TRUE(server.ok());
+        vorn::BasicClient client;
+        TestPlayerAgent agent;
+        ASSERT_TRUE(init_agent(agent, client,
+                               {"--host", "127.0.0.1", "--port", std::to_string(server.port())}));
+        StreamCapture out(std::cout);
+        StreamCapture err(std::cerr);
+        ASSERT_TRUE(agent.handleStart());
+        ASSERT_FALSE(server.waitInit().empty());
+        ASSERT_TRUE(server.sendFromInitPort(reply));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        agent.handleMessage();
+        EXPECT_FALSE(client.isServerAlive()) << reply;
+        EXPECT_TRUE(agent.startFailed()) << reply;
+        EXPECT_FALSE(agent.initReplyReceived()) << reply;
+        EXPECT_EQ(err.text(), "***ERROR*** the server refused the player: " + reply + "\n");
+        agent.handleExit();
+        server.collect();
+        EXPECT_EQ(1u, server.received().size()) << "no goodbye after a refusal: " << reply;
+    }
+}
+
+TEST_F(PlayerAgentServerTest, ErrorAfterTheInitReplyIsOnlyReported)
+{
+    identify("play_on");
+    EXPECT_TRUE(M_agent.initReplyReceived());
+    StreamCapture err(std::cerr);
+    ASSERT_TRUE(M_server.send("(error unknown_command)"));
+    pump();
+    EXPECT_TRUE(M_client.isServerAlive());
+    EXPECT_FALSE(M_agent.startFailed());
+    EXPECT_NE(err.text().find("recv error message [(error unknown_command)]"), std::string::npos)
+        << err.text();
+}
+
+TEST_F(PlayerAgentServerTest, SilenceBeforeTheInitReplyIsNotAStart)
+{
+    ASSERT_TRUE(init_agent(M_agent, M_client, serverArgs({"--server_wait_seconds", "1"})));
+    StreamCapture out(std::cout);
+    StreamCapture err(std::cerr);
+    LoopThread loop(M_client, M_agent);
+    ASSERT_FALSE(M_server.waitInit().empty());
+    EXPECT_TRUE(loop.stop(5000));
+    EXPECT_EQ(0, loop.status());
+    EXPECT_FALSE(M_agent.initReplyReceived());
+    EXPECT_FALSE(M_agent.startFailed()) << "the program names the address";
 }
 
 }  // namespace

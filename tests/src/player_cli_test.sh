@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# The player program's start-up as a user meets it: help, an unknown option, a missing
-# formation file and a goalie conflict, each with its texts and exit status, and a start-up
-# without a server that ends on its own.
+# The player program's start-up as a user meets it: help, option values, the configuration
+# file and folders, the server's refusal or silence, each with its exit status and its error
+# line; an exit signal ends it at any point of start-up.
 # usage: player_cli_test.sh <vorn_player> <formation directory>
+#
+# Run as root it moves itself into a private network namespace (unshare -n) where a small UDP
+# responder on 127.0.0.1 plays the server; without that the server cases are skipped.
 set -u
 player=$1
 conf=$2
+
+if [ -z "${VORN_CLI_NETNS:-}" ] && unshare -n true 2>/dev/null; then
+    exec unshare -n env VORN_CLI_NETNS=1 bash -c 'ip link set lo up && exec bash "$0" "$@"' \
+        "$0" "$@"
+fi
+netns=${VORN_CLI_NETNS:-}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fails=0
@@ -26,6 +36,23 @@ expect_in() {  # expect_in FILE TEXT
     grep -qF -- "$2" "$1" || fail "$(basename "$1") lacks [$2]"
 }
 
+# expect NAME STATUS LINE ARGS...: the run ends with STATUS and its standard error holds
+# exactly LINE; a LINE ending in '*' gives only the start of the line.
+expect() {
+    local name=$1 want=$2 line=$3
+    shift 3
+    run "$name" "$@"
+    [ "$status" -eq "$want" ] || fail "$name: status $status, not $want"
+    local err
+    err=$(cat "$work/$name.err")
+    [ "$(wc -l < "$work/$name.err")" -eq 1 ] || fail "$name: not one line: [$err]"
+    if [ "${line%\*}" != "$line" ]; then
+        case "$err" in "${line%\*}"*) ;; *) fail "$name: [$err] does not start with [${line%\*}]" ;; esac
+    else
+        [ "$err" = "$line" ] || fail "$name: [$err], not [$line]"
+    fi
+}
+
 # the start-up banner's frame: 65 asterisks (the library's own banner is wider)
 banner=$(printf '%065d' 0 | tr 0 '*')
 
@@ -40,16 +67,65 @@ expect_in "$work/help.out" " Additional options:"
 # the two decision-layer groups come last and in that order
 tail -4 "$work/help.out" | grep -q "NORVEL_base options" || fail "help: NORVEL_base options not last but one"
 
+# Option values the option cannot take: one line and status 1 before anything is read, so the
+# missing formation folder is never reported.
+nodir="$work/no-such-dir"
+ports="a whole number from 1 to 65535"
+expect port_negative 1 "***ERROR*** option --port: the value [-5] is refused; it takes $ports" \
+    --config_dir "$nodir" --port -5
+expect port_zero 1 "***ERROR*** option --port: the value [0] is refused; it takes $ports" \
+    --port 0 --config_dir "$nodir"
+expect port_high 1 "***ERROR*** option --port: the value [70000] is refused; it takes $ports" \
+    --config_dir "$nodir" -p 70000
+expect port_word 1 "***ERROR*** option --port: the value [abc] is refused; it takes $ports" \
+    --config_dir "$nodir" --port abc
+expect port_missing 1 "***ERROR*** option --port: no value given; it takes $ports" \
+    --config_dir "$nodir" --port
+expect interval 1 "***ERROR*** option --interval_msec: the value [0] is refused; it takes a whole number from 10 up" \
+    --config_dir "$nodir" --interval_msec 0
+expect wait 1 "***ERROR*** option --server_wait_seconds: the value [0] is refused; it takes a whole number from 1 up" \
+    --config_dir "$nodir" --server_wait_seconds 0
+expect version 1 "***ERROR*** option --version: the value [7] is refused; it takes a number from 8 to below 15" \
+    --config_dir "$nodir" --version 7
+expect team_name 1 "***ERROR*** option --team_name: the value [a(b] is refused; *" \
+    --config_dir "$nodir" --team_name 'a(b'
+
+# The player configuration file: a refused value, random bytes, a file that is missing.
+printf 'team_name: A\nport: abc\n' > "$work/bad.conf"
+expect config_value 1 "***ERROR*** option --player-config: [$work/bad.conf] line 2: option port: the value [abc] is refused; it takes $ports" \
+    --config_dir "$nodir" --player-config "$work/bad.conf"
+head -c 4096 /dev/urandom > "$work/random.conf"
+expect config_random 1 "***ERROR*** option --player-config: [$work/random.conf] *" \
+    --config_dir "$nodir" --player-config "$work/random.conf"
+expect config_missing 1 "***ERROR*** option --player-config: cannot open [$nodir/p.conf]: No such file or directory" \
+    --config_dir "$conf" --player-config "$nodir/p.conf"
+
+# A log folder that --debug or --offline_logging needs is checked before connecting.
+expect log_dir_debug 1 "***ERROR*** option --log_dir: [$nodir] is not a folder the player can write to (--debug writes there): No such file or directory" \
+    --config_dir "$conf" --debug --log_dir "$nodir"
+expect log_dir_offline 1 "***ERROR*** option --log_dir: [$nodir] is not a folder the player can write to (--offline_logging writes there): No such file or directory" \
+    --config_dir "$conf" --offline_logging --log_dir "$nodir"
+
 # missing formation file: the strategy's lines, status 1, no banner
 mkdir "$work/conf"
 cp "$conf"/*.conf "$work/conf/"
 rm "$work/conf/normal-formation.conf"
 run missing --config_dir "$work/conf"
 [ "$status" -eq 1 ] || fail "missing formation: status $status"
-expect_in "$work/missing.err" " ***ERROR*** failed to open file [$work/conf/normal-formation.conf]"
+expect_in "$work/missing.err" " ***ERROR*** failed to read formation: cannot open [$work/conf/normal-formation.conf]: No such file or directory"
 expect_in "$work/missing.err" "Failed to read normal formation"
-expect_in "$work/missing.err" "***ERROR*** Failed to read team strategy."
 [ "$(grep -cxF "$banner" "$work/missing.out")" -eq 0 ] || fail "missing formation: banner printed"
+
+# a formation file that never ends: refused at the size cap, quickly
+ln -s /dev/zero "$work/conf/normal-formation.conf"
+start=$(date +%s%N)
+run endless --config_dir "$work/conf"
+took=$((($(date +%s%N) - start) / 1000000))
+[ "$status" -eq 1 ] || fail "endless formation: status $status"
+expect_in "$work/endless.err" " ***ERROR*** failed to read formation: [$work/conf/normal-formation.conf] holds more than 4194304 bytes: not read"
+[ "$took" -lt 5000 ] || fail "endless formation: took $took ms"
+echo "endless formation file refused after $took ms"
+rm "$work/conf/normal-formation.conf"
 
 # goalie conflict: the goalie at 2 in the normal formation, at 1 before it
 sed -e 's/^1 Goalie /1 CenterBack /' -e 's/^2 CenterBack /2 Goalie /' \
@@ -57,21 +133,111 @@ sed -e 's/^1 Goalie /1 CenterBack /' -e 's/^2 CenterBack /2 Goalie /' \
 run goalie --config_dir "$work/conf"
 [ "$status" -eq 1 ] || fail "goalie conflict: status $status"
 expect_in "$work/goalie.err" " ***ERROR*** Illegal goalie's uniform number read unum=2 expected=1"
-expect_in "$work/goalie.err" "***ERROR*** Failed to read team strategy."
 
-# an unknown option is only warned about; with no server the player starts (banner) and
-# ends by itself after the server wait, with status 0
-run unknown --config_dir "$conf" --no_such_option 3 --server_wait_seconds 1 --port 1
-[ "$status" -eq 0 ] || fail "unknown option: status $status ($(tail -3 "$work/unknown.err"))"
-expect_in "$work/unknown.err" "player: ***WARNING*** detected unsuppprted options: "
-expect_in "$work/unknown.err" "no_such_option"
-[ "$(grep -cxF "$banner" "$work/unknown.out")" -eq 2 ] || fail "unknown option: no start-up banner"
+# An exit signal while a formation file blocks the reading (a FIFO without a writer).
+rm "$work/conf/normal-formation.conf"
+mkfifo "$work/conf/normal-formation.conf"
+signal_during() {  # signal_during NAME ARGS...: SIGTERM after 0.5 s; it must end within 3 s
+    local name=$1
+    shift
+    "$player" "$@" > "$work/$name.out" 2> "$work/$name.err" &
+    local pid=$!
+    sleep 0.5
+    kill -TERM "$pid"
+    local waited=0
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 30 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "$name: still running 3 s after SIGTERM"
+        kill -KILL "$pid"
+    fi
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 1 ] || fail "$name: status $status"
+    expect_in "$work/$name.err" "Killed. Exiting..."
+}
+signal_during signal_reading --config_dir "$work/conf"
 
-# a configuration directory with and without its trailing slash, and a bad protocol version
-run slash --config_dir "$conf/" --server_wait_seconds 1 --port 1
-[ "$status" -eq 0 ] || fail "trailing slash: status $status"
-run version --config_dir "$conf" --version 7
-[ "$status" -eq 1 ] || fail "protocol version 7: status $status"
+# No route (a namespace whose loopback is down), a host that does not resolve (a label over 63
+# characters fails inside the resolver, with no query), no server, a refused init, and a game
+# whose server went silent after the init reply.
+long_host="$(printf '%070d' 0 | tr 0 a).invalid"
+expect no_such_host 1 "***ERROR*** BasicSocket::setAddr() failed to find host [$long_host]: *" \
+    --config_dir "$conf" --host "$long_host"
+
+if [ -z "$netns" ]; then
+    echo "not root: the cases with a server or without a route are skipped"
+else
+    # An unknown option is only warned about.
+    run no_server --config_dir "$conf" --no_such_option 3 --server_wait_seconds 1 \
+        --host 127.0.0.1 --port 6000
+    [ "$status" -eq 1 ] || fail "no server: status $status"
+    expect_in "$work/no_server.err" "player: ***WARNING*** detected unsuppprted options: "
+    [ "$(tail -1 "$work/no_server.err")" = "***ERROR*** no server answered at 127.0.0.1:6000" ] \
+        || fail "no server: last line [$(tail -1 "$work/no_server.err")]"
+    [ "$(grep -cxF "$banner" "$work/no_server.out")" -eq 2 ] || fail "no server: no start-up banner"
+    expect no_server_slash 1 "***ERROR*** no server answered at 127.0.0.1:6001" \
+        --config_dir "$conf/" --server_wait_seconds 1 --host 127.0.0.1 --port 6001
+
+    signal_during signal_waiting --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 60
+
+    status=0
+    timeout 20 unshare -n "$player" --config_dir "$conf" --host 127.0.0.1 \
+        > "$work/no_route.out" 2> "$work/no_route.err" || status=$?
+    [ "$status" -eq 1 ] || fail "no route: status $status"
+    [ "$(cat "$work/no_route.err")" = "***ERROR*** BasicSocket: sendto [127.0.0.1:6000] failed: Network is unreachable" ] \
+        || fail "no route: [$(cat "$work/no_route.err")]"
+
+    # The responder: answers the first datagram on 127.0.0.1:6000 as asked, then ends.
+    cat > "$work/responder.py" <<'PY'
+import socket, sys
+mode = sys.argv[1]
+init = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+init.bind(("127.0.0.1", 6000))
+init.settimeout(15)
+print("ready", flush=True)
+data, peer = init.recvfrom(8192)
+if mode == "refuse":
+    init.sendto(b"(error no_more_team_or_player_or_goalie)\0", peer)
+else:
+    # The server answers from the port that serves the player, then goes silent.
+    player = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    player.bind(("127.0.0.1", 0))
+    player.sendto(b"(init l 1 before_kick_off)\0", peer)
+    player.settimeout(3)
+    try:
+        while True:
+            player.recvfrom(8192)
+    except socket.timeout:
+        pass
+PY
+    serve() {  # serve MODE: starts the responder and waits until it listens
+        python3 "$work/responder.py" "$1" > "$work/responder.out" 2>&1 &
+        responder=$!
+        for _ in $(seq 1 50); do
+            grep -q ready "$work/responder.out" && return
+            sleep 0.1
+        done
+        fail "the responder did not start"
+    }
+
+    serve refuse
+    start=$(date +%s%N)
+    expect refused 1 "***ERROR*** the server refused the player: (error no_more_team_or_player_or_goalie)" \
+        --config_dir "$conf" --host 127.0.0.1
+    took=$((($(date +%s%N) - start) / 1000000))
+    [ "$took" -lt 3000 ] || fail "refused: took $took ms"
+    wait "$responder"
+
+    serve accept
+    run silent --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 1
+    [ "$status" -eq 0 ] || fail "server silent after the init reply: status $status"
+    expect_in "$work/silent.err" "init ok."
+    grep -qF "***ERROR***" "$work/silent.err" && fail "silent: an error line"
+    wait "$responder"
+fi
 
 if [ "$fails" -ne 0 ]; then
     for f in "$work"/*.err; do echo "== $f"; tail -5 "$f"; done >&2

@@ -7,12 +7,14 @@
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/file_text.h>
 
 #include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -210,8 +212,9 @@ TEST(Strategy, FailureStopsAtTheFirstMissingFile)
         Strategy s;
         StreamCapture err(std::cerr);
         EXPECT_FALSE(s.read(dir.path()));
-        const std::string open_error =
-            " ***ERROR*** failed to open file [" + dir.path() + "/" + c.file + "]\n";
+        const std::string open_error = " ***ERROR*** failed to read formation: cannot open ["
+                                       + dir.path() + "/" + c.file
+                                       + "]: No such file or directory\n";
         const std::string text = err.text();
         const std::size_t pos = text.find(open_error);
         ASSERT_NE(pos, std::string::npos) << text;
@@ -229,6 +232,27 @@ TEST(Strategy, FailureStopsAtTheFirstMissingFile)
         dir.write(c.file, read_file(DIR + "/" + c.file));
         EXPECT_TRUE(s.read(dir.path())) << err.text();
     }
+}
+
+TEST(Strategy, FormationFileThatNeverEndsIsRefused)
+{
+    FormationDir dir;
+    const std::string path = dir.path() + "/" + Strategy::NORMAL_FORMATION_CONF;
+    dir.remove(Strategy::NORMAL_FORMATION_CONF);
+    ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+    Strategy s;
+    StreamCapture err(std::cerr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(s.read(dir.path()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_NE(err.text().find(" ***ERROR*** failed to read formation: [" + path
+                              + "] holds more than "
+                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read\n"
+                              + "Failed to read normal formation\n"),
+              std::string::npos)
+        << err.text();
+    EXPECT_FALSE(s.formation(Strategy::NORMAL));
+    ::unlink(path.c_str());
 }
 
 // The normal formation's text with the role line of one number replaced.

@@ -116,6 +116,11 @@ void FakeServer::setCompression(const int level)
     M_compression = level;
 }
 
+bool FakeServer::sendFromInitPort(const std::string& text) const
+{
+    return M_agent_port != 0 && M_init_peer.sendTo(M_agent_port, text + '\0');
+}
+
 bool FakeServer::sendFromStranger(const std::string& text) const
 {
     return M_agent_port != 0 && M_stranger.sendTo(M_agent_port, text + '\0');

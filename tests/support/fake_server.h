@@ -49,6 +49,8 @@ public:
     /// and what it receives is inflated (a datagram that does not inflate is recorded with
     /// the text "<not deflated>").
     void setCompression(int level);
+    /// Sends text (with its NUL) from the init port, as the server refuses an init.
+    bool sendFromInitPort(const std::string& text) const;
     /// Sends text from a third socket, an address the player never talked to.
     bool sendFromStranger(const std::string& text) const;
 

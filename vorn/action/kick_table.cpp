@@ -6,12 +6,17 @@
 #include <vorn/geom/circle_2d.h>
 #include <vorn/geom/ray_2d.h>
 #include <vorn/time/msec_timer.h>
+#include <vorn/util/file_text.h>
 #include <vorn/util/text_scan.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <utility>
 
 namespace vorn {
@@ -598,11 +603,19 @@ void KickTable::evaluate(const double& first_speed, const double& allowable_spee
 
 bool KickTable::read(const std::string& file_path)
 {
-    std::ifstream fin(file_path);
-    if (!fin.is_open()) {
+    // No file is the usual case: the tables are built instead.
+    struct stat st {};
+    if (::stat(file_path.c_str(), &st) != 0 && errno == ENOENT) {
         return false;
     }
-    return read(fin);
+    std::string text;
+    std::string error;
+    if (!read_file_text(file_path, MAX_INPUT_FILE_BYTES, text, error)) {
+        std::cerr << "***ERROR*** kick table not read: " << error << std::endl;
+        return false;
+    }
+    std::istringstream is(text);
+    return read(is);
 }
 
 bool KickTable::read(std::istream& is)

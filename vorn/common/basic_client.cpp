@@ -180,7 +180,7 @@ bool BasicClient::connectTo(const char* host, int port, const long& interval_mse
 
     M_socket = std::make_shared<UDPSocket>(host, port);
     if (M_socket->fd() == -1) {
-        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+        // The socket has said why.
         setServerAlive(false);
         return false;
     }

@@ -114,6 +114,37 @@ bool CmdLineParser::parse(ParamMap& param_map)
     return M_args.empty();
 }
 
+bool CmdLineParser::check(const ParamMap& param_map, std::string& error) const
+{
+    for (auto it = M_args.begin(); it != M_args.end(); ++it) {
+        const std::string& arg = *it;
+        ParamPtr param;
+        if (starts_with(arg, "--")) {
+            if (arg.size() > 2) {
+                param = param_map.findLongName(arg.substr(2));
+            }
+        } else if (arg.size() >= 2 && arg[0] == '-') {
+            param = param_map.findShortName(arg.substr(1));
+        }
+        if (!param || param->isSwitch()) {
+            continue;
+        }
+
+        const auto value = std::next(it);
+        if (value == M_args.end()) {
+            error = "option --" + param->longName() + ": no value given; it takes "
+                    + param->acceptedValues();
+            return false;
+        }
+        if (!param->accepts(*value)) {
+            error = "option --" + param->longName() + ": " + param->refusal(*value);
+            return false;
+        }
+        it = value;
+    }
+    return true;
+}
+
 std::size_t CmdLineParser::count(const std::string& name) const
 {
     return static_cast<std::size_t>(

@@ -28,6 +28,11 @@ public:
     /// Consumes the options the group knows; true when no argument at all is left.
     bool parse(ParamMap& param_map) override;
 
+    /// Walks the arguments as parse does but stores and prints nothing: false at the first of
+    /// the group's options that has no value or a value its entry refuses, with one line in
+    /// error (no newline) naming the option, the value and what the option takes.
+    bool check(const ParamMap& param_map, std::string& error) const;
+
     /// The arguments not consumed yet, in order.
     const std::list<std::string>& args() const { return M_args; }
     /// The remaining arguments that do not look like options (as of the last parse).

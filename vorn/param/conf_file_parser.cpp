@@ -2,8 +2,9 @@
 
 #include <vorn/param/param_map.h>
 
+#include <vorn/util/file_text.h>
+
 #include <cctype>
-#include <fstream>
 #include <iostream>
 
 namespace vorn {
@@ -73,19 +74,20 @@ ConfFileParser::ConfFileParser(const std::string& file_path, const std::string& 
 {
 }
 
-bool ConfFileParser::parse(ParamMap& param_map)
+std::vector<ConfFileParser::Setting> ConfFileParser::settings(const std::string& text) const
 {
-    std::ifstream fin(M_file_path.c_str());
-    if (!fin.is_open()) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
-        return false;
-    }
-
-    std::string line;
+    std::vector<Setting> result;
     int line_number = 0;
-    while (std::getline(fin, line)) {
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(begin, end - begin);
+        begin = end + 1;
         ++line_number;
+
         if (is_comment_or_blank(line)) {
             continue;
         }
@@ -99,25 +101,64 @@ bool ConfFileParser::parse(ParamMap& param_map)
         }
 
         std::size_t pos = 0;
-        const std::string name = next_word(line, pos);
-        const std::string value = next_word(line, pos);
-        if (name.empty()) {
-            continue;
-        }
-        const ParamPtr param = param_map.findLongName(name);
-        if (param && !param->analyze(value)) {
-            std::cerr << "***ERROR*** ConfFileParser. "
-                      << "Parse error at line " << line_number << " name=[" << name
-                      << "] value=[" << value << "]" << std::endl;
+        Setting setting;
+        setting.name_ = next_word(line, pos);
+        setting.value_ = next_word(line, pos);
+        setting.line_ = line_number;
+        if (!setting.name_.empty()) {
+            result.push_back(std::move(setting));
         }
     }
+    return result;
+}
 
-    if (!fin.eof()) {
-        // A read error stopped the loop: what was read is applied, but the file is not.
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Parser did not reach the end of file. [" << M_file_path << "]"
-                  << std::endl;
+bool ConfFileParser::parse(ParamMap& param_map)
+{
+    std::string text;
+    std::string error;
+    if (!read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, error)) {
+        std::cerr << "***ERROR*** ConfFileParser. " << error << std::endl;
         return false;
+    }
+
+    for (const Setting& s : settings(text)) {
+        const ParamPtr param = param_map.findLongName(s.name_);
+        if (param && !param->analyze(s.value_)) {
+            std::cerr << "***ERROR*** ConfFileParser. "
+                      << "Parse error at line " << s.line_ << " name=[" << s.name_
+                      << "] value=[" << s.value_ << "]" << std::endl;
+        }
+    }
+    return true;
+}
+
+bool ConfFileParser::parseStrict(ParamMap& param_map, std::string& error)
+{
+    std::string text;
+    if (!read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, error)) {
+        return false;
+    }
+    if (text.find('\0') != std::string::npos) {
+        error = "[" + M_file_path + "] is not a text file: it holds a NUL byte";
+        return false;
+    }
+
+    const std::vector<Setting> all = settings(text);
+    for (const Setting& s : all) {
+        const std::string where = "[" + M_file_path + "] line " + std::to_string(s.line_) + ": ";
+        const ParamPtr param = param_map.findLongName(s.name_);
+        if (!param) {
+            // Cut and bracketed: the name may be any bytes.
+            error = where + "unknown option [" + s.name_.substr(0, 64) + "]";
+            return false;
+        }
+        if (!param->accepts(s.value_)) {
+            error = where + "option " + s.name_ + ": " + param->refusal(s.value_.substr(0, 64));
+            return false;
+        }
+    }
+    for (const Setting& s : all) {
+        param_map.findLongName(s.name_)->analyze(s.value_);
     }
     return true;
 }

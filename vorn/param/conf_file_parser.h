@@ -4,6 +4,7 @@
 #include <vorn/param/param_parser.h>
 
 #include <string>
+#include <vector>
 
 namespace vorn {
 
@@ -22,8 +23,25 @@ public:
                    const std::string& name_space);
 
     /// Applies every line naming one of the group's long names; false when the file cannot be
-    /// opened or could not be read to its end (values read before stay stored).
+    /// read whole (it cannot be opened, is a directory, holds more than MAX_INPUT_FILE_BYTES
+    /// or reading fails), then with one error line and nothing stored.
     bool parse(ParamMap& param_map) override;
+
+    /// All or nothing, and silent: stores every setting only when the file can be read whole,
+    /// is text (no NUL byte), names only the group's long names and gives only values their
+    /// entries take. Otherwise false, nothing stored, and error holds one line (no newline)
+    /// about the first fault.
+    bool parseStrict(ParamMap& param_map, std::string& error);
+
+private:
+    struct Setting {
+        std::string name_;
+        std::string value_;
+        int line_;
+    };
+
+    /// The settings of text: its lines without comments, blank lines and other name spaces.
+    std::vector<Setting> settings(const std::string& text) const;
 };
 
 }  // namespace vorn

@@ -13,6 +13,10 @@
 #include <vorn/player/self_object.h>
 #include <vorn/util/version.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -24,6 +28,8 @@ namespace vorn {
 PlayerAgent::Impl::Impl(PlayerAgent& agent)
     : agent_(agent),
       think_received_(false),
+      init_reply_received_(false),
+      start_failed_(false),
       server_cycle_stopped_(true),
       last_decision_time_(-1, 0),
       current_time_(0, 0),
@@ -111,6 +117,13 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
     ParamMap player_param_map("Player options");
     M_config.createParamMap(player_param_map);
 
+    // Every value on the command line is checked before anything is read: the first fault
+    // is the one reported.
+    std::string error;
+    if (!cmd_parser.check(system_param_map, error)) {
+        std::cerr << "***ERROR*** " << error << std::endl;
+        return false;
+    }
     cmd_parser.parse(system_param_map);
 
     if (help) {
@@ -120,21 +133,35 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
+    if (!cmd_parser.check(player_param_map, error)) {
+        std::cerr << "***ERROR*** " << error << std::endl;
+        return false;
+    }
+
     if (!player_config_file.empty()) {
-        // A file that cannot be read would leave the player with the wrong team, goalie
+        // A file that cannot be read whole would leave the player with the wrong team, goalie
         // flag or host: stop instead.
         ConfFileParser conf_parser(player_config_file, ":=", "");
-        if (!conf_parser.parse(player_param_map)) {
-            std::cerr << "***ERROR*** Failed to read the player config file ["
-                      << player_config_file << "]" << std::endl;
+        if (!conf_parser.parseStrict(player_param_map, error)) {
+            std::cerr << "***ERROR*** option --player-config: " << error << std::endl;
             return false;
         }
     }
 
     cmd_parser.parse(player_param_map);
 
-    if (M_config.version() < 8.0 || M_config.version() >= 15.0) {
-        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+    if (!PlayerInitCommand::isSendableTeamName(M_config.teamName())) {
+        std::cerr << "***ERROR*** option --team_name: the value [" << M_config.teamName()
+                  << "] is refused; it takes a name without blanks, control characters,"
+                  << " parentheses or double quotes" << std::endl;
+        return false;
+    }
+
+    if (1 <= M_config.offlineClientNumber() && M_config.offlineClientNumber() <= 11) {
+        M_client->setClientMode(BasicClient::OFFLINE);
+    }
+
+    if (!checkLogDir()) {
         return false;
     }
 
@@ -147,11 +174,34 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
     PlayerObject::set_count_thr(M_config.playerPosCountThr(), M_config.playerVelCountThr(),
                                 M_config.playerFaceCountThr());
 
-    if (1 <= M_config.offlineClientNumber() && M_config.offlineClientNumber() <= 11) {
-        M_client->setClientMode(BasicClient::OFFLINE);
+    return true;
+}
+
+bool
+PlayerAgent::checkLogDir() const
+{
+    const bool online = (M_client->clientMode() == BasicClient::ONLINE);
+    const bool offline_log = M_config.offlineLogging() && online;
+    if (!M_config.debug() && !offline_log) {
+        return true;
     }
 
-    return true;
+    const std::string& dir = M_config.logDir();
+    struct stat st {};
+    int err = 0;
+    if (::stat(dir.c_str(), &st) != 0) {
+        err = errno;
+    } else if (!S_ISDIR(st.st_mode)) {
+        err = ENOTDIR;
+    } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        err = errno;
+    } else {
+        return true;
+    }
+    std::cerr << "***ERROR*** option --log_dir: [" << dir << "] is not a folder the player can"
+              << " write to (" << (M_config.debug() ? "--debug" : "--offline_logging")
+              << " writes there): " << std::strerror(err) << std::endl;
+    return false;
 }
 
 bool
@@ -164,14 +214,15 @@ PlayerAgent::handleStart()
     if (M_config.host().empty()) {
         std::cerr << M_config.teamName() << ": ***ERROR*** server host name is empty"
                   << std::endl;
+        M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
         return false;
     }
 
+    // The socket says why it could not be made (host not found, no socket).
     if (!M_client->connectTo(M_config.host().c_str(), M_config.port(),
                              static_cast<long>(M_config.intervalMSec()))) {
-        std::cerr << M_config.teamName() << ": ***ERROR*** Failed to connect to ["
-                  << M_config.host() << "]" << std::endl;
+        M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
         return false;
     }
@@ -216,11 +267,24 @@ PlayerAgent::sendInitCommand()
         com.toStr(ostr);
     }
 
+    // The command (team name refused) or the socket (no route) said why it was not sent.
     const std::string str = ostr.str();
     if (str.empty() || M_client->sendMessage(str.c_str()) < 1) {
-        std::cout << M_config.teamName() << ": Failed to init ...\nExit ..." << std::endl;
+        M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
     }
+}
+
+bool
+PlayerAgent::initReplyReceived() const
+{
+    return M_impl->init_reply_received_;
+}
+
+bool
+PlayerAgent::startFailed() const
+{
+    return M_impl->start_failed_;
 }
 
 void
@@ -241,6 +305,7 @@ PlayerAgent::analyzeInit(const char* msg)
             std::cerr << M_config.teamName()
                       << ": ***ERROR*** Failed to parse the init reply. [" << msg << "]"
                       << std::endl;
+            M_impl->start_failed_ = true;
             M_client->setServerAlive(false);
             return;
         }
@@ -255,6 +320,7 @@ PlayerAgent::analyzeInit(const char* msg)
             std::cerr << M_config.teamName()
                       << ": parsed reconnect, but reconect number is not specified??"
                       << std::endl;
+            M_impl->start_failed_ = true;
             M_client->setServerAlive(false);
             return;
         }
@@ -262,6 +328,7 @@ PlayerAgent::analyzeInit(const char* msg)
             std::cerr << M_config.teamName()
                       << ": ***ERROR*** Failed to parse the reconnect reply. [" << msg << "]"
                       << std::endl;
+            M_impl->start_failed_ = true;
             M_client->setServerAlive(false);
             return;
         }
@@ -277,6 +344,7 @@ PlayerAgent::analyzeInit(const char* msg)
     }
 
     const SideID side = (side_char == 'l' ? LEFT : RIGHT);
+    M_impl->init_reply_received_ = true;
 
     M_impl->updateServerStatus();
 
@@ -285,6 +353,7 @@ PlayerAgent::analyzeInit(const char* msg)
     }
 
     if (!M_worldmodel.initTeamInfo(M_config.teamName(), side, unum, M_config.goalie())) {
+        M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
         return;
     }
@@ -292,6 +361,7 @@ PlayerAgent::analyzeInit(const char* msg)
     if (M_config.debugFullstate()
         && !M_fullstate_worldmodel.initTeamInfo(M_config.teamName(), side, unum,
                                                 M_config.goalie())) {
+        M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
         return;
     }

@@ -57,6 +57,10 @@ private:
 
     friend class PlayerAgentTestAccess;  // action tests read the registered actions
 
+    /// True unless --debug or --offline_logging would write to a log_dir that is not a
+    /// writable folder (then one error line).
+    bool checkLogDir() const;
+
 public:
     /// Builds the private state, the options with their defaults, both world models, the
     /// effector bound to this agent and empty callback lists; the fullstate world model
@@ -73,9 +77,19 @@ public:
     /// finishing line.
     void finalize();
 
+    /// True once the reply to init or reconnect was taken (online, or read from the log).
+    bool initReplyReceived() const;
+
+    /// True when the start failed and said why in its own error line: no connection, the
+    /// init not sent, or the server's reply to it refused or unusable.
+    bool startFailed() const;
+
 protected:
     /// Reads "System options" and "Player options" (a player-config file first, then the
-    /// command line); false stops the start-up. A derived agent calls this first.
+    /// command line); false stops the start-up. Every command-line value is checked before
+    /// the file is read; the first fault is reported in one error line. A log_dir that
+    /// --debug or --offline_logging would write to must be a writable folder. A derived agent
+    /// calls this first.
     bool initImpl(CmdLineParser& cmd_parser) override;
 
     /// Connects to the server and sends init (or reconnect).

@@ -29,6 +29,8 @@ public:
     PlayerAgent& agent_;  //!< back reference
 
     bool think_received_;        //!< a "(think)" arrived and was not yet answered
+    bool init_reply_received_;   //!< the reply to init or reconnect was taken
+    bool start_failed_;          //!< the start failed and said why
     bool server_cycle_stopped_;  //!< the current play mode stops the server's clock
 
     GameTime last_decision_time_;  //!< game time of the last decision

@@ -67,6 +67,11 @@ bool checkFinite(const char* command, std::initializer_list<double> values)
 
 }  // namespace
 
+bool PlayerInitCommand::isSendableTeamName(const std::string& team_name)
+{
+    return isSafeTeamName(team_name);
+}
+
 PlayerInitCommand::PlayerInitCommand(const std::string& team_name, const double& version,
                                      const bool goalie)
     : M_team_name(team_name),

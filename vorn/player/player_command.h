@@ -97,6 +97,10 @@ public:
     /// Returns INIT.
     Type type() const override { return INIT; }
 
+    /// True when the team name can be sent: not empty, without a blank, control character,
+    /// parenthesis or double quote.
+    static bool isSendableTeamName(const std::string& team_name);
+
     /// Writes the init text; an empty team name or one holding a blank, control character,
     /// parenthesis or double quote writes nothing and one error line; returns os.
     std::ostream& toStr(std::ostream& os) const override;
