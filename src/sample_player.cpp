@@ -127,7 +127,8 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
         return false;
     }
 
-    if (!Strategy::i().read(config().configDir())) {
+    // Another agent of the process (the tests, the fuzz target) has read them already.
+    if (!Strategy::i().initialized() && !Strategy::i().read(config().configDir())) {
         std::cerr << "***ERROR*** Failed to read team strategy." << std::endl;
         return false;
     }
