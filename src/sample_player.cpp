@@ -130,7 +130,8 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
         std::cerr << std::endl;
     }
 
-    if (!Strategy::i().read(config().configDir())) {
+    // Another agent of the process (the tests, the fuzz target) has read them already.
+    if (!Strategy::i().initialized() && !Strategy::i().read(config().configDir())) {
         return false;
     }
 

@@ -105,8 +105,8 @@ Strategy::Strategy()
       M_current_situation(Normal),
       M_role_number{ { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
       M_initialized(false),
-      M_update_time(-1, 0),
-      M_position_update_time(-1, 0)
+      M_update_stamp(),
+      M_position_update_stamp()
 {
     M_position_types.fill(Center);
     M_positions.fill(Vector2D(0.0, 0.0));
@@ -172,6 +172,19 @@ bool Strategy::read(const std::string& directory)
 
     M_initialized = true;
     return true;
+}
+
+void Strategy::resetGameState()
+{
+    M_current_situation = Normal;
+    for (int i = 0; i < 11; ++i) {
+        M_role_number[i] = i + 1;
+    }
+    M_position_types.fill(Center);
+    M_positions.fill(Vector2D(0.0, 0.0));
+    M_update_stamp = vorn::UpdateStamp();
+    M_position_update_stamp = vorn::UpdateStamp();
+    M_held_ball = HeldBallClock();
 }
 
 vorn::Formation::Ptr Strategy::readFormation(const std::string& path)
@@ -321,10 +334,10 @@ void Strategy::updateSituation(const vorn::WorldModel& world)
 
 void Strategy::update(const vorn::WorldModel& world)
 {
-    if (world.time() == M_update_time) {
+    if (M_update_stamp == vorn::UpdateStamp(world)) {
         return;
     }
-    M_update_time = world.time();
+    M_update_stamp = vorn::UpdateStamp(world);
 
     updateSituation(world);
     M_held_ball.update(world);
@@ -346,10 +359,10 @@ bool Strategy::is_nearest_field_player_to_ball(const vorn::WorldModel& world)
 
 void Strategy::updatePosition(const vorn::WorldModel& world)
 {
-    if (world.time() == M_position_update_time) {
+    if (M_position_update_stamp == vorn::UpdateStamp(world)) {
         return;
     }
-    M_position_update_time = world.time();
+    M_position_update_stamp = vorn::UpdateStamp(world);
 
     const vorn::Formation::Ptr f = getFormation(world);
     if (!f) {

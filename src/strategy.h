@@ -11,6 +11,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/formation/formation.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <array>
 #include <map>
@@ -98,8 +99,8 @@ private:
     std::array<vorn::Vector2D, 11> M_positions;
 
     bool M_initialized;                    //!< read() succeeded once
-    vorn::GameTime M_update_time;          //!< last time of update()
-    vorn::GameTime M_position_update_time; //!< last time of updatePosition()
+    vorn::UpdateStamp M_update_stamp;           //!< model state at the last update()
+    vorn::UpdateStamp M_position_update_stamp;  //!< model state at the last updatePosition()
     HeldBallClock M_held_ball;             //!< how long the ball has stayed in one spot
 
 public:
@@ -121,6 +122,13 @@ public:
     /// a second call after a success.
     bool read(const std::string& directory);
 
+    /// True once read() has succeeded.
+    bool initialized() const { return M_initialized; }
+
+    /// Forgets what playing has left behind (situation, role exchanges, home positions, the
+    /// held-ball clock, the update stamps); the formations read stay.
+    void resetGameState();
+
     /// Reads one formation file and checks its roles and goalie number; empty on failure.
     vorn::Formation::Ptr readFormation(const std::string& path);
 
@@ -130,7 +138,8 @@ public:
     /// The formation that fits the world's play mode and the current situation.
     vorn::Formation::Ptr getFormation(const vorn::WorldModel& world) const;
 
-    /// Once per game time: the situation, the held-ball clock, then the home positions.
+    /// Once per state of the world model (see UpdateStamp): the situation, the held-ball
+    /// clock (once per game time), then the home positions.
     void update(const vorn::WorldModel& world);
     void updateSituation(const vorn::WorldModel& world);
     void updatePosition(const vorn::WorldModel& world);

@@ -7,6 +7,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
 
 #include <cmath>
@@ -23,12 +24,12 @@ void ActGen_SimpleDribble::generate(std::vector<ActionStatePair>* result,
                                     const PredictState& state, const vorn::WorldModel& wm,
                                     const std::vector<ActionStatePair>& path) const
 {
-    static vorn::GameTime s_last_call_time(0, 0);
+    static vorn::UpdateStamp s_last_call_stamp;
     static int s_action_count = 0;
 
-    if (s_last_call_time != wm.time()) {
+    if (s_last_call_stamp != vorn::UpdateStamp(wm)) {
         s_action_count = 0;
-        s_last_call_time = wm.time();
+        s_last_call_stamp = vorn::UpdateStamp(wm);
     }
 
     if (path.empty()) {

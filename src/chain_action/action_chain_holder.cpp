@@ -7,7 +7,7 @@
 ActionChainHolder::ActionChainHolder()
     : M_graph(std::make_shared<ActionChainGraph>(FieldEvaluator::ConstPtr(),
                                                  ActionGenerator::ConstPtr())),
-      M_last_time(0, 0)
+      M_last_stamp()
 {
 }
 
@@ -23,7 +23,7 @@ void ActionChainHolder::clear()
                                                  ActionGenerator::ConstPtr());
     M_evaluator.reset();
     M_generator.reset();
-    M_last_time = vorn::GameTime(0, 0);
+    M_last_stamp = vorn::UpdateStamp();
     M_last_evaluator.reset();
     M_last_generator.reset();
 }
@@ -36,12 +36,12 @@ void ActionChainHolder::update(const vorn::WorldModel& wm)
         return;
     }
 
-    if (wm.time() == M_last_time && M_evaluator == M_last_evaluator
+    if (M_last_stamp == vorn::UpdateStamp(wm) && M_evaluator == M_last_evaluator
         && M_generator == M_last_generator) {
         return;
     }
 
-    M_last_time = wm.time();
+    M_last_stamp = vorn::UpdateStamp(wm);
     M_last_evaluator = M_evaluator;
     M_last_generator = M_generator;
 

@@ -12,6 +12,7 @@
 #include <src/chain_action/field_evaluator.h>
 
 #include <vorn/common/game_time.h>
+#include <vorn/player/update_stamp.h>
 
 namespace vorn {
 class WorldModel;
@@ -25,7 +26,7 @@ private:
 
     // What the last search ran with; the shared pointers keep those objects alive so that a
     // new object cannot reuse an old address and pass for the same one.
-    vorn::GameTime M_last_time;
+    vorn::UpdateStamp M_last_stamp;
     FieldEvaluator::ConstPtr M_last_evaluator;
     ActionGenerator::ConstPtr M_last_generator;
 

@@ -22,6 +22,7 @@
 #include <vorn/player/player_command.h>
 #include <vorn/player/player_config.h>
 #include <vorn/player/say_message.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
 
 #include <algorithm>
@@ -221,13 +222,13 @@ bool Bhv_PassKickFindReceiver::doKeepBall(vorn::PlayerAgent* agent, const Cooper
 
 vorn::Vector2D Bhv_PassKickFindReceiver::getKeepBallVel(const vorn::WorldModel& wm)
 {
-    static vorn::GameTime s_update_time(0, 0);
+    static vorn::UpdateStamp s_update_stamp;
     static vorn::Vector2D s_best_ball_vel(0.0, 0.0);
 
-    if (s_update_time == wm.time()) {
+    if (s_update_stamp == vorn::UpdateStamp(wm)) {
         return s_best_ball_vel;
     }
-    s_update_time = wm.time();
+    s_update_stamp = vorn::UpdateStamp(wm);
 
     const vorn::ServerParam& SP = vorn::ServerParam::i();
     const vorn::PlayerType& ptype = wm.self().playerType();

@@ -43,7 +43,7 @@ bool out_of_pitch(const Vector2D& p)
 }  // namespace
 
 ClearGenerator::ClearGenerator()
-    : M_update_time(0, 0),
+    : M_update_stamp(),
       M_total_count(0)
 {
     M_courses.reserve(360);
@@ -70,10 +70,10 @@ double ClearGenerator::min_first_speed()
 
 void ClearGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     const vorn::GameMode::Type mode = wm.gameMode().type();

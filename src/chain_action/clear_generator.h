@@ -17,6 +17,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     static constexpr double SPEED_STEP = 0.3;
 
 private:
-    vorn::GameTime M_update_time;  //!< game time of the last generation
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
     int M_total_count;             //!< courses tried in the last generation
     Cont M_courses;                //!< "clearN" first, then "clear1" when made
 

@@ -22,7 +22,7 @@ const char* const UNIT = "chain_action/cross_generator";
 }  // namespace
 
 CrossGenerator::CrossGenerator()
-    : M_update_time(-1, 0)
+    : M_update_stamp()
 {
     M_courses.reserve(1024);
     clear();
@@ -52,10 +52,10 @@ const std::vector<CooperativeAction::Ptr>& CrossGenerator::courses(const vorn::W
 
 void CrossGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     if (wm.time().stopped() > 0 || wm.gameMode().isPenaltyKickMode()) {

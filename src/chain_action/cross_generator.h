@@ -11,6 +11,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -21,7 +22,7 @@ class WorldModel;
 
 class CrossGenerator {
 private:
-    vorn::GameTime M_update_time;
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
     int M_total_count;
     const vorn::AbstractPlayerObject* M_passer;
     vorn::Vector2D M_first_point;

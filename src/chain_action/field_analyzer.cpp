@@ -46,7 +46,7 @@ Blocker make_blocker(const vorn::AbstractPlayerObject& player, const vorn::Vecto
 }  // namespace
 
 FieldAnalyzer::FieldAnalyzer()
-    : M_update_time(0, 0)
+    : M_update_stamp()
 {
 }
 
@@ -58,10 +58,10 @@ FieldAnalyzer& FieldAnalyzer::instance()
 
 void FieldAnalyzer::update(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
 }
 
 void FieldAnalyzer::updateVoronoiDiagram(const vorn::WorldModel& wm)

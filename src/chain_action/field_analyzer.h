@@ -12,6 +12,7 @@
 #include <vorn/geom/voronoi_diagram.h>
 #include <vorn/player/abstract_player_object.h>
 #include <vorn/player/player_object.h>
+#include <vorn/player/update_stamp.h>
 
 namespace vorn {
 class PlayerType;
@@ -27,7 +28,7 @@ private:
     vorn::VoronoiDiagramOriginal M_all_players_voronoi_diagram;
     vorn::VoronoiDiagramOriginal M_teammates_voronoi_diagram;
     vorn::VoronoiDiagramOriginal M_opponents_voronoi_diagram;
-    vorn::GameTime M_update_time;  //!< game time of the last update
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last update
 
     FieldAnalyzer();
 

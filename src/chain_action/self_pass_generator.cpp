@@ -36,7 +36,7 @@ bool in_their_penalty_area(const vorn::Vector2D& pos)
 }  // namespace
 
 SelfPassGenerator::SelfPassGenerator()
-    : M_update_time(0, 0),
+    : M_update_stamp(),
       M_total_count(0)
 {
     M_courses.reserve(128);
@@ -63,10 +63,10 @@ void SelfPassGenerator::clear()
 
 void SelfPassGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     if (wm.gameMode().type() != vorn::GameMode::PlayOn && !wm.gameMode().isPenaltyKickMode()) {

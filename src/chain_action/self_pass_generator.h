@@ -11,6 +11,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -20,7 +21,7 @@ class WorldModel;
 
 class SelfPassGenerator {
 private:
-    vorn::GameTime M_update_time;
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
     int M_total_count;
     std::vector<CooperativeAction::Ptr> M_courses;
 

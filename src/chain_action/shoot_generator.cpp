@@ -10,6 +10,7 @@
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/player_object.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
 #include <vorn/time/timer.h>
 #include <vorn/util/game_mode.h>
@@ -72,12 +73,12 @@ const ShootGenerator::Course* ShootGenerator::best(const Cont& list)
 
 void ShootGenerator::generate(const vorn::WorldModel& wm)
 {
-    static vorn::GameTime s_update_time(0, 0);
+    static vorn::UpdateStamp s_update_stamp;
 
-    if (s_update_time == wm.time()) {
+    if (s_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    s_update_time = wm.time();
+    s_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     const vorn::GameMode::Type mode = wm.gameMode().type();

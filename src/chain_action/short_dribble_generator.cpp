@@ -26,11 +26,11 @@ bool in_play(const vorn::WorldModel& wm)
 }  // namespace
 
 ShortDribbleGenerator::ShortDribbleGenerator()
-    : M_update_time(0, 0),
+    : M_update_stamp(),
       M_total_count(0),
       M_first_ball_pos(vorn::Vector2D::INVALIDATED),
       M_first_ball_vel(0.0, 0.0),
-      M_queued_action_time(0, 0)
+      M_queued_action_stamp()
 {
     M_courses.reserve(128);
     clear();
@@ -52,7 +52,7 @@ const std::vector<CooperativeAction::Ptr>& ShortDribbleGenerator::courses(
 void ShortDribbleGenerator::setQueuedAction(const vorn::WorldModel& wm,
                                             CooperativeAction::Ptr action)
 {
-    M_queued_action_time = wm.time();
+    M_queued_action_stamp = vorn::UpdateStamp(wm);
     M_queued_action = std::move(action);
 }
 
@@ -66,17 +66,17 @@ void ShortDribbleGenerator::clear()
 
 void ShortDribbleGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     if (!in_play(wm)) {
         return;
     }
 
-    if (M_queued_action_time != wm.time()) {
+    if (M_queued_action_stamp != vorn::UpdateStamp(wm)) {
         M_queued_action.reset();
     } else if (M_queued_action) {
         M_courses.push_back(M_queued_action);

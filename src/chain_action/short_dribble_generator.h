@@ -11,6 +11,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -20,11 +21,11 @@ class WorldModel;
 
 class ShortDribbleGenerator {
 private:
-    vorn::GameTime M_update_time;
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
     int M_total_count;
     vorn::Vector2D M_first_ball_pos;
     vorn::Vector2D M_first_ball_vel;
-    vorn::GameTime M_queued_action_time;
+    vorn::UpdateStamp M_queued_action_stamp;
     CooperativeAction::Ptr M_queued_action;
     std::vector<CooperativeAction::Ptr> M_courses;
 

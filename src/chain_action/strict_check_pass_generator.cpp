@@ -95,7 +95,7 @@ StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* p
 }
 
 StrictCheckPassGenerator::StrictCheckPassGenerator()
-    : M_update_time(-1, 0),
+    : M_update_stamp(),
       M_total_count(0),
       M_pass_type('-'),
       M_passer(nullptr),
@@ -137,10 +137,10 @@ void StrictCheckPassGenerator::clear()
 
 void StrictCheckPassGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     if (wm.time().stopped() > 0 || wm.gameMode().isPenaltyKickMode()) {

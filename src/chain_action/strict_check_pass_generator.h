@@ -12,6 +12,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     };
 
 private:
-    vorn::GameTime M_update_time;
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
     int M_total_count;
     char M_pass_type;  //!< '-' idle, 'D' direct, 'L' leading, 'T' through
     const vorn::AbstractPlayerObject* M_passer;

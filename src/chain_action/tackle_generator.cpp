@@ -66,7 +66,7 @@ void TackleGenerator::TackleResult::clear()
 }
 
 TackleGenerator::TackleGenerator()
-    : M_update_time(0, 0)
+    : M_update_stamp()
 {
     M_candidates.reserve(ANGLE_DIVS);
 }
@@ -85,10 +85,10 @@ void TackleGenerator::clear()
 
 void TackleGenerator::generate(const vorn::WorldModel& wm)
 {
-    if (M_update_time == wm.time()) {
+    if (M_update_stamp == vorn::UpdateStamp(wm)) {
         return;
     }
-    M_update_time = wm.time();
+    M_update_stamp = vorn::UpdateStamp(wm);
     clear();
 
     if (wm.self().isKickable()) {

@@ -8,6 +8,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 private:
     Container M_candidates;
     TackleResult M_best_result;
-    vorn::GameTime M_update_time;
+    vorn::UpdateStamp M_update_stamp;  //!< the model state of the last generation
 
     TackleGenerator();
 

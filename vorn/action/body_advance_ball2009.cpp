@@ -18,7 +18,7 @@
 
 namespace vorn {
 
-GameTime Body_AdvanceBall2009::S_last_calc_time(0, 0);
+UpdateStamp Body_AdvanceBall2009::S_last_calc_stamp;
 AngleDeg Body_AdvanceBall2009::S_cached_best_angle(0.0);
 
 double
@@ -122,10 +122,10 @@ Body_AdvanceBall2009::execute(PlayerAgent* agent)
         return false;
     }
 
-    if (S_last_calc_time != wm.time()) {
+    if (S_last_calc_stamp != UpdateStamp(wm)) {
         dlog.addText(Logger::CLEAR, "body_advance_ball2009: update");
         S_cached_best_angle = getBestAngle(agent);
-        S_last_calc_time = wm.time();
+        S_last_calc_stamp = UpdateStamp(wm);
     }
 
     const Vector2D target = wm.self().pos() + Vector2D::polar2vector(30.0, S_cached_best_angle);

@@ -11,6 +11,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/player/body_action.h>
+#include <vorn/player/update_stamp.h>
 
 namespace vorn {
 
@@ -45,7 +46,7 @@ public:
                              const AngleDeg& left_angle, const AngleDeg& right_angle);
 
 private:
-    static GameTime S_last_calc_time;        //!< game time of the cached direction
+    static UpdateStamp S_last_calc_stamp;    //!< model state of the cached direction
     static AngleDeg S_cached_best_angle;     //!< the direction of that time
 };
 

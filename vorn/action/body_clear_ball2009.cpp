@@ -12,6 +12,7 @@
 #include <vorn/player/dist_from_pos_player_evaluator.h>
 #include <vorn/player/opponent_or_unknown_player_predicate.h>
 #include <vorn/player/player_agent.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
 
 #include <algorithm>
@@ -96,11 +97,11 @@ Body_ClearBall2009::get_clear_course_recursive(const WorldModel& wm,
 AngleDeg
 Body_ClearBall2009::get_clear_course(const WorldModel& wm)
 {
-    static GameTime s_update_time(0, 0);
+    static UpdateStamp s_update_stamp;
     static AngleDeg s_last_angle(0.0);
 
-    if (s_update_time != wm.time()) {
-        s_update_time = wm.time();
+    if (s_update_stamp != UpdateStamp(wm)) {
+        s_update_stamp = UpdateStamp(wm);
         s_last_angle = get_clear_course_recursive(wm, 25.0, 4);
     }
     return s_last_angle;

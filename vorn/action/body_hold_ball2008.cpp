@@ -11,6 +11,7 @@
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/player_agent.h>
+#include <vorn/player/update_stamp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -285,12 +286,12 @@ bool Body_HoldBall2008::avoidOpponent(PlayerAgent* agent)
 
 Body_HoldBall2008::KeepPoint Body_HoldBall2008::searchKeepPoint(const WorldModel& world)
 {
-    static GameTime s_last_update_time(-1, 0);
+    static UpdateStamp s_last_update_stamp;
     static std::vector<KeepPoint> s_keep_points;
     static KeepPoint s_best_keep_point;
 
-    if (s_last_update_time != world.time()) {
-        s_last_update_time = world.time();
+    if (s_last_update_stamp != UpdateStamp(world)) {
+        s_last_update_stamp = UpdateStamp(world);
         s_best_keep_point.reset();
 
         createKeepPoints(world, s_keep_points);

@@ -12,7 +12,7 @@
 
 namespace vorn {
 
-GameTime Body_Pass::S_last_calc_time(0, 0);
+UpdateStamp Body_Pass::S_last_calc_stamp;
 bool Body_Pass::S_last_calc_valid = false;
 Vector2D Body_Pass::S_last_calc_target(0.0, 0.0);
 double Body_Pass::S_last_calc_speed = 0.0;
@@ -56,9 +56,9 @@ bool
 Body_Pass::get_best_pass(const WorldModel& wm, Vector2D* target_point, double* first_speed,
                          int* receiver)
 {
-    const bool searched = (wm.time() != S_last_calc_time);
+    const bool searched = (UpdateStamp(wm) != S_last_calc_stamp);
     if (searched) {
-        S_last_calc_time = wm.time();
+        S_last_calc_stamp = UpdateStamp(wm);
         S_last_calc_valid = false;
 
         create_routes(wm);

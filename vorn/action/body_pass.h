@@ -7,14 +7,15 @@
 //
 // Reads: the world model (self, ball, teammates and opponents sorted by distance from self,
 // offside and defense lines, direction counts) and vorn::ServerParam. The route search and
-// its best pass are computed at most once per game time and kept in process-wide statics;
-// the routes' receiver pointers belong to the world model and are valid only within the game
-// time of the search.
+// its best pass are computed at most once per state of the world model (UpdateStamp) and kept
+// in process-wide statics; the routes' receiver pointers belong to the world model and are
+// valid only until its next update.
 
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/body_action.h>
+#include <vorn/player/update_stamp.h>
 
 #include <vector>
 
@@ -109,7 +110,7 @@ public:
 private:
     static std::vector<PassRoute> S_cached_pass_route;  //!< routes of the latest search
 
-    static GameTime S_last_calc_time;     //!< game time of the last best-pass search
+    static UpdateStamp S_last_calc_stamp;  //!< model state of the last best-pass search
     static bool S_last_calc_valid;        //!< that search found a route
     static Vector2D S_last_calc_target;   //!< its receive point
     static double S_last_calc_speed;      //!< its first speed

@@ -14,7 +14,7 @@
 
 namespace vorn {
 
-GameTime Neck_ScanField::S_last_calc_time(0, 0);
+UpdateStamp Neck_ScanField::S_last_calc_stamp;
 ViewWidth Neck_ScanField::S_last_calc_view_width(ViewWidth::NORMAL);
 AngleDeg Neck_ScanField::S_cached_target_angle(0.0);
 
@@ -25,13 +25,13 @@ bool Neck_ScanField::execute(PlayerAgent* agent)
     const WorldModel& wm = agent->world();
     const ViewWidth next_view_width = agent->effector().queuedNextViewWidth();
 
-    if (S_last_calc_time == wm.time() && S_last_calc_view_width == next_view_width) {
+    if (S_last_calc_stamp == UpdateStamp(wm) && S_last_calc_view_width == next_view_width) {
         dlog.addText(Logger::ACTION, __FILE__ ": (Neck_ScanField) already calculated. angle=%.1f",
                      S_cached_target_angle.degree());
         return neck_target::turn_to(agent, S_cached_target_angle);
     }
 
-    S_last_calc_time = wm.time();
+    S_last_calc_stamp = UpdateStamp(wm);
     S_last_calc_view_width = next_view_width;
     S_cached_target_angle = calcTargetAngle(agent);
     neck_target::turn_to(agent, S_cached_target_angle);

@@ -9,6 +9,7 @@
 #include <vorn/common/game_time.h>
 #include <vorn/geom/angle_deg.h>
 #include <vorn/player/neck_action.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/view_mode.h>
 
 namespace vorn {
@@ -20,7 +21,7 @@ public:
 
 private:
     // Cache of the last computation, shared by every instance.
-    static GameTime S_last_calc_time;         //!< game time of the last computation
+    static UpdateStamp S_last_calc_stamp;     //!< model state of the last computation
     static ViewWidth S_last_calc_view_width;  //!< queued next view width then
     static AngleDeg S_cached_target_angle;    //!< global target direction then chosen
 

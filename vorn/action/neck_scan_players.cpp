@@ -14,7 +14,7 @@
 
 namespace vorn {
 
-GameTime Neck_ScanPlayers::S_last_calc_time(0, 0);
+UpdateStamp Neck_ScanPlayers::S_last_calc_stamp;
 ViewWidth Neck_ScanPlayers::S_last_calc_view_width(ViewWidth::NORMAL);
 double Neck_ScanPlayers::S_last_calc_min_neck_angle = 0.0;
 double Neck_ScanPlayers::S_last_calc_max_neck_angle = 0.0;
@@ -27,10 +27,10 @@ bool Neck_ScanPlayers::execute(PlayerAgent* agent)
     const WorldModel& wm = agent->world();
     const ViewWidth next_view_width = agent->effector().queuedNextViewWidth();
 
-    if (S_last_calc_time != wm.time() || S_last_calc_view_width != next_view_width
+    if (S_last_calc_stamp != UpdateStamp(wm) || S_last_calc_view_width != next_view_width
         || std::fabs(S_last_calc_min_neck_angle - M_min_neck_angle) > 1.0e-3
         || std::fabs(S_last_calc_max_neck_angle - M_max_neck_angle) > 1.0e-3) {
-        S_last_calc_time = wm.time();
+        S_last_calc_stamp = UpdateStamp(wm);
         S_last_calc_view_width = next_view_width;
         S_last_calc_min_neck_angle = M_min_neck_angle;
         S_last_calc_max_neck_angle = M_max_neck_angle;

@@ -10,6 +10,7 @@
 #include <vorn/geom/angle_deg.h>
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/neck_action.h>
+#include <vorn/player/update_stamp.h>
 #include <vorn/player/view_mode.h>
 
 namespace vorn {
@@ -23,7 +24,7 @@ public:
 
 private:
     // Cache of the last computation of execute(), shared by every instance.
-    static GameTime S_last_calc_time;
+    static UpdateStamp S_last_calc_stamp;
     static ViewWidth S_last_calc_view_width;
     static double S_last_calc_min_neck_angle;
     static double S_last_calc_max_neck_angle;

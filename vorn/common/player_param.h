@@ -169,9 +169,10 @@ public:
     /// Takes every value from the record; padding and reserved fields are ignored.
     void convertFrom(const rcg::player_params_t& from);
 
-private:
     /// Sets every value to its default.
     void setDefaultParam();
+
+private:
     /// Registers every value with the option group in the declared order.
     void createMap();
     /// Reads the positional form; see parse().

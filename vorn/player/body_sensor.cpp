@@ -1,9 +1,11 @@
 #include <vorn/player/body_sensor.h>
 
+#include <vorn/player/sensor_limits.h>
 #include <vorn/util/text_scan.h>
 
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 
 namespace vorn {
@@ -168,6 +170,35 @@ void BodySensor::decodeViewWidth(const char c)
 }
 
 void BodySensor::parse1(const char* msg, const double& version, const GameTime& current)
+{
+    readByPosition(msg, version, current);
+    refuseImpossibleValues();
+}
+
+void BodySensor::refuseImpossibleValues()
+{
+    bool refused = false;
+    const auto check = [&refused](double& value, const bool ok) {
+        if (!ok) {
+            value = std::numeric_limits<double>::quiet_NaN();
+            refused = true;
+        }
+    };
+    check(M_stamina, SensorLimits::amount(M_stamina));
+    check(M_effort, SensorLimits::amount(M_effort));
+    check(M_stamina_capacity, SensorLimits::amount(M_stamina_capacity));
+    check(M_speed_mag, SensorLimits::speed(M_speed_mag));
+    check(M_speed_dir_relative, SensorLimits::angle(M_speed_dir_relative));
+    check(M_neck_relative, SensorLimits::angle(M_neck_relative));
+    check(M_pointto_dist, SensorLimits::distance(M_pointto_dist));
+    check(M_pointto_dir, SensorLimits::angle(M_pointto_dir));
+    if (refused) {
+        std::cerr << "***WARNING*** sense_body " << M_time
+                  << ": a value out of range is ignored" << std::endl;
+    }
+}
+
+void BodySensor::readByPosition(const char* msg, const double& version, const GameTime& current)
 {
     M_time = current;
     if (!msg) {

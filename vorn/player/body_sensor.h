@@ -61,7 +61,9 @@ public:
 
     /// Reads a sense_body message by position into the record; never refuses a message. Unknown
     /// words leave their fields unchanged with one error line; a cut-off text reads 0 for every
-    /// number it no longer holds; a null text reads as empty.
+    /// number it no longer holds; a null text reads as empty. A stamina, speed, angle or
+    /// pointing distance that is not a number or lies beyond SensorLimits is stored as NaN,
+    /// which the world model does not use, with one warning line for the message.
     void parse1(const char* msg, const double& version, const GameTime& current);
 
     /// Reads a sense_body message by whole-message patterns; writes "parse2 error" and leaves
@@ -78,6 +80,7 @@ public:
 
     /// Writes a multi-line dump of the record; returns os.
     std::ostream& print(std::ostream& os) const;
+
 
     /// Returns the game time given with the last message.
     const GameTime& time() const { return M_time; }
@@ -149,6 +152,12 @@ public:
 private:
     void decodeViewQuality(char c);
     void decodeViewWidth(char c);
+
+    /// parse1 without the check of the values read.
+    void readByPosition(const char* msg, const double& version, const GameTime& current);
+
+    /// Replaces every number beyond SensorLimits by NaN; one warning line when there is one.
+    void refuseImpossibleValues();
 };
 
 }  // namespace vorn

@@ -1,10 +1,13 @@
 #include <vorn/player/fullstate_sensor.h>
 
 #include <vorn/geom/angle_deg.h>
+#include <vorn/player/sensor_limits.h>
 #include <vorn/util/text_scan.h>
 
 #include <cctype>
 #include <cstring>
+#include <iostream>
+#include <limits>
 
 namespace vorn {
 
@@ -46,6 +49,44 @@ const char* read_score_and_ball(const char* p, int& left_score, int& right_score
     return read_pos_vel(p, ball.pos_, ball.vel_);
 }
 
+// Replaces v by NaN unless ok; counts the refusals.
+void refuse_unless(double& v, const bool ok, int* refused)
+{
+    if (!ok) {
+        v = std::numeric_limits<double>::quiet_NaN();
+        ++*refused;
+    }
+}
+
+void refuse_impossible_values(FullstateSensor::BallT& ball, int* refused)
+{
+    refuse_unless(ball.pos_.x, SensorLimits::position(ball.pos_.x), refused);
+    refuse_unless(ball.pos_.y, SensorLimits::position(ball.pos_.y), refused);
+    refuse_unless(ball.vel_.x, SensorLimits::speed(ball.vel_.x), refused);
+    refuse_unless(ball.vel_.y, SensorLimits::speed(ball.vel_.y), refused);
+}
+
+void refuse_impossible_values(FullstateSensor::PlayerCont& team, int* refused)
+{
+    for (FullstateSensor::PlayerT& p : team) {
+        refuse_unless(p.pos_.x, SensorLimits::position(p.pos_.x), refused);
+        refuse_unless(p.pos_.y, SensorLimits::position(p.pos_.y), refused);
+        refuse_unless(p.vel_.x, SensorLimits::speed(p.vel_.x), refused);
+        refuse_unless(p.vel_.y, SensorLimits::speed(p.vel_.y), refused);
+        refuse_unless(p.body_, SensorLimits::angle(p.body_), refused);
+        refuse_unless(p.neck_, SensorLimits::angle(p.neck_), refused);
+        refuse_unless(p.stamina_, SensorLimits::amount(p.stamina_), refused);
+        refuse_unless(p.effort_, SensorLimits::amount(p.effort_), refused);
+        refuse_unless(p.recovery_, SensorLimits::amount(p.recovery_), refused);
+        refuse_unless(p.stamina_capacity_, SensorLimits::amount(p.stamina_capacity_), refused);
+        // -1: no pointing in the entry
+        refuse_unless(p.pointto_dist_,
+                      p.pointto_dist_ == -1.0 || SensorLimits::distance(p.pointto_dist_),
+                      refused);
+        refuse_unless(p.pointto_dir_, SensorLimits::angle(p.pointto_dir_), refused);
+    }
+}
+
 }  // namespace
 
 FullstateSensor::FullstateSensor()
@@ -69,6 +110,15 @@ void FullstateSensor::parse(const char* msg, const double& version, const GameTi
         parseV8(msg);
     } else {
         parseV7(msg);
+    }
+
+    int refused = 0;
+    refuse_impossible_values(M_ball, &refused);
+    refuse_impossible_values(M_left_team, &refused);
+    refuse_impossible_values(M_right_team, &refused);
+    if (refused > 0) {
+        std::cerr << "***WARNING*** fullstate " << current << ": " << refused
+                  << " value(s) out of range ignored" << std::endl;
     }
 }
 

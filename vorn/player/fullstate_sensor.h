@@ -83,7 +83,9 @@ public:
 
     /// Reads a fullstate message (the version-8 form from version 8 on, the older form before).
     /// Both team lists start afresh; a player entry cut off by the end of the text is left out;
-    /// a null text reads as empty.
+    /// a null text reads as empty. A number beyond SensorLimits (a position, velocity, angle,
+    /// stamina or pointing distance) is stored as NaN, which the world model does not use, with
+    /// one warning line for the message.
     void parse(const char* msg, const double& version, const GameTime& current);
 
     /// Mirrors the record to the other half of the field: positions and velocities negated,

@@ -84,6 +84,7 @@ struct FastestTwo {
 InterceptTable::InterceptTable(const WorldModel& world)
     : M_world(world),
       M_update_time(0, 0),
+      M_update_id(0),
       M_self_reach_cycle(NO_REACH),
       M_self_exhaust_reach_cycle(NO_REACH),
       M_teammate_reach_cycle(NO_REACH),
@@ -127,6 +128,7 @@ InterceptTable::update()
 {
     Input input;
     input.time = M_world.time();
+    input.update_id = M_world.updateId();
     input.game_mode = M_world.gameMode().type();
     input.self = &M_world.self();
     input.ball = &M_world.ball();
@@ -144,10 +146,11 @@ InterceptTable::update()
 void
 InterceptTable::update(const Input& input)
 {
-    if (input.time == M_update_time) {
+    if (input.time == M_update_time && input.update_id == M_update_id) {
         return;
     }
     M_update_time = input.time;
+    M_update_id = input.update_id;
     M_input = input;
 
     dlog.addText(Logger::INTERCEPT, "intercept_table (update)");

@@ -7,7 +7,9 @@
 //
 // Reads the world model: time, play mode, the agent, the ball, the two sides, the kickable
 // flags and the players sorted by distance from the ball and from the agent. The player
-// pointers it hands out point into the world model and are valid until its next update.
+// pointers it hands out point into the world model; the model empties the table at each of its
+// update entry points, and the table is computed again once the model's update id changes,
+// also within one game time.
 
 #include <vorn/common/game_time.h>
 #include <vorn/common/types.h>
@@ -35,6 +37,7 @@ public:
     /// search them).
     struct Input {
         GameTime time;                             //!< the current game time
+        unsigned long update_id = 0;               //!< the model's update id
         GameMode::Type game_mode = GameMode::BeforeKickOff;
         const SelfObject* self = nullptr;
         const BallObject* ball = nullptr;
@@ -53,6 +56,7 @@ private:
     Input M_input;              //!< what the last update read
 
     GameTime M_update_time;  //!< game time of the last update; (0, 0) at construction
+    unsigned long M_update_id;  //!< the model's update id at the last update
     std::vector<Vector2D> M_ball_pos_cache;  //!< entry n: ball after n cycles of free roll
 
     int M_self_reach_cycle;
@@ -77,10 +81,11 @@ public:
     InterceptTable(const InterceptTable&) = delete;
     InterceptTable& operator=(const InterceptTable&) = delete;
 
-    /// Recomputes everything from the world model, at most once per game time.
+    /// Recomputes everything from the world model, at most once per game time and update id
+    /// of the model.
     void update();
 
-    /// Recomputes everything from input, at most once per game time (input.time).
+    /// Recomputes everything from input, at most once per input.time and input.update_id.
     void update(const Input& input);
 
     /// Merges a teammate's report that teammate unum reaches the ball in cycle cycles.

@@ -1,5 +1,6 @@
 #include <vorn/player/visual_sensor.h>
 
+#include <vorn/player/sensor_limits.h>
 #include <vorn/util/text_scan.h>
 
 #include <cfloat>
@@ -40,7 +41,7 @@ const char* valuesStart(const char* name_end, const char* obj_end)
 }
 
 // Reads one value. A text that holds no number there is as unusable as an infinite one:
-// the answer is then NaN, which every finiteness test rejects.
+// the answer is then NaN, which every limit of SensorLimits rejects.
 double readValue(const char* p, const char** end)
 {
     const double v = scan::readDouble(p, end);
@@ -50,11 +51,6 @@ double readValue(const char* p, const char** end)
     return v;
 }
 
-bool usable(const double v)
-{
-    return std::isfinite(v);
-}
-
 void errorLine(const std::string& text)
 {
     std::cerr << text << std::endl;
@@ -62,13 +58,14 @@ void errorLine(const std::string& text)
 
 // Reads the distance and direction at values into polar; *end receives where the reading
 // stopped. False when the object closes after the distance (as under low view quality) or a
-// value is unusable; an unusable one also writes its error line (prefix, excerpt, "]").
+// value is unusable (see SensorLimits); an unusable one also writes its error line (prefix,
+// excerpt, "]").
 bool readPolar(const char* values, VisualSensor::PolarT* polar, const char* dist_error,
                const char* dir_error, const char** end)
 {
     const char* e = values;
     polar->dist_ = readValue(values, &e);
-    if (!usable(polar->dist_)) {
+    if (!SensorLimits::distance(polar->dist_)) {
         errorLine(dist_error + excerpt(values) + "]");
         return false;
     }
@@ -77,7 +74,7 @@ bool readPolar(const char* values, VisualSensor::PolarT* polar, const char* dist
     }
     const char* dir_begin = e;
     polar->dir_ = readValue(dir_begin, &e);
-    if (!usable(polar->dir_)) {
+    if (!SensorLimits::angle(polar->dir_)) {
         errorLine(dir_error + excerpt(dir_begin) + "]");
         return false;
     }
@@ -348,7 +345,7 @@ bool VisualSensor::parseBall(const char* msg, BallT* ball) const
     const char* dir_chng_begin = end;
     ball->dir_chng_ = readValue(dir_chng_begin, &end);
     ball->has_vel_ = true;
-    if (!usable(ball->dist_chng_) || !usable(ball->dir_chng_)) {
+    if (!SensorLimits::speed(ball->dist_chng_) || !SensorLimits::dirChange(ball->dir_chng_)) {
         errorLine("VisualSensor:: parseBall. chng read error.[" + excerpt(dir_chng_begin) + "]");
         ball->dist_chng_ = 0.0;
         ball->dir_chng_ = 0.0;
@@ -500,26 +497,28 @@ VisualSensor::PlayerType VisualSensor::parsePlayer(const char* msg, const char* 
     }
     }
 
-    if (player->dist_ < 0.0 || !usable(player->dist_) || !usable(player->dir_)) {
+    if (!SensorLimits::distance(player->dist_) || !SensorLimits::angle(player->dir_)) {
         std::cerr << "VisualSensor::parsePlayer. polar value error."
                   << " dist=" << player->dist_ << " dir=" << player->dir_ << std::endl;
         return Player_Illegal;
     }
-    if (player->has_vel_ && (!usable(player->dist_chng_) || !usable(player->dir_chng_))) {
+    if (player->has_vel_
+        && (!SensorLimits::speed(player->dist_chng_)
+            || !SensorLimits::dirChange(player->dir_chng_))) {
         errorLine("VisualSensor::parsePlayer. chng value error");
         player->has_vel_ = false;
         player->dist_chng_ = 0.0;
         player->dir_chng_ = 0.0;
     }
-    if (!usable(player->body_)) {
+    if (!SensorLimits::angle(player->body_)) {
         errorLine("VisualSensor::parsePlayer. body value error");
         player->body_ = DIR_ERR;
     }
-    if (!usable(player->face_)) {
+    if (!SensorLimits::angle(player->face_)) {
         errorLine("VisualSensor::parsePlayer. neck value error");
         player->face_ = DIR_ERR;
     }
-    if (!usable(player->arm_)) {
+    if (!SensorLimits::angle(player->arm_)) {
         errorLine("VisualSensor::parsePlayer. point value error");
         player->arm_ = DIR_ERR;
     }

@@ -11,11 +11,24 @@
 #include <vorn/player/player_command.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <iostream>
 
 namespace vorn {
+
+namespace {
+
+// Update ids are drawn from one sequence for every model of the process.
+unsigned long
+next_update_id()
+{
+    static std::atomic<unsigned long> s_last(0);
+    return ++s_last;
+}
+
+}  // namespace
 
 WorldModel::WorldModel()
     : M_localize(new LocalizationDefault()),
@@ -34,6 +47,7 @@ WorldModel::WorldModel()
       M_game_mode(),
       M_training_time(-1, 0),
       M_valid(true),
+      M_update_id(next_update_id()),
       M_self(),
       M_ball(),
       M_our_goalie_unum(-1),
@@ -64,6 +78,13 @@ WorldModel::WorldModel()
     M_teammate_card.fill(NO_CARD);
     M_opponent_card.fill(NO_CARD);
     M_dir_count.fill(NEVER_SEEN_COUNT);
+}
+
+void WorldModel::beginUpdate()
+{
+    M_update_id = next_update_id();
+    clearPlayerViews();
+    M_intercept_table->clear();
 }
 
 WorldModel::~WorldModel()

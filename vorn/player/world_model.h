@@ -8,9 +8,11 @@
 // goal at x = -52.5).
 //
 // The agent feeds it through the update entry points (world_model_update*.cpp) and the
-// setters; decision code reads it through the const accessors and the queries. Pointers from
-// the sorted views and the known-player arrays are valid until the next once-per-cycle
-// update, which empties them.
+// setters; decision code reads it through the const accessors and the queries. Every update
+// entry point may add, move or delete players, so each one empties the sorted views, the
+// known-player arrays and the interception table and takes a new update id; the decision's
+// update rebuilds them. Pointers into the player lists are valid until the next entry point,
+// and a cache computed from the model (see UpdateStamp) is current only while its id holds.
 
 #include <vorn/common/card.h>
 #include <vorn/common/game_time.h>
@@ -80,6 +82,8 @@ private:
     GameTime M_training_time;             //!< time of the last trainer "training" message
 
     bool M_valid;  //!< the model may be used
+
+    unsigned long M_update_id;  //!< see updateId()
 
     SelfObject M_self;  //!< the agent
     BallObject M_ball;  //!< the ball
@@ -226,6 +230,9 @@ public:
     SideID theirSide() const { return M_our_side == LEFT ? RIGHT : LEFT; }
 
     const GameTime& time() const { return M_time; }
+    /// Changes at every update entry point, and no two models share one: a cache computed
+    /// from the model is current while the id it was computed at is still this one.
+    unsigned long updateId() const { return M_update_id; }
     const GameTime& senseBodyTime() const { return M_sense_body_time; }
     const GameTime& seeTime() const { return M_see_time; }
     const GameTime& fullstateTime() const { return M_fullstate_time; }
@@ -387,6 +394,11 @@ public:
     static int dir_sector_index(const double dir);
 
 private:
+    /// The start of every update entry point: a new update id, and everything that points
+    /// into the player lists emptied (the sorted views, the known players, the interception
+    /// table), since the update may delete players.
+    void beginUpdate();
+
     /// Writes "<team> : <unum>" (the prefix of the setters' error lines).
     std::string errorPrefix() const;
 

@@ -58,6 +58,8 @@ void
 WorldModel::updateAfterFullstate(const FullstateSensor& fullstate, const ActionEffector& act,
                                  const GameTime& current)
 {
+    beginUpdate();
+
     if (M_time != current) {
         update(act, current);
     }

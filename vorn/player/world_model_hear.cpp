@@ -20,6 +20,8 @@ namespace vorn {
 void
 WorldModel::updateJustBeforeDecision(const ActionEffector& act, const GameTime& current)
 {
+    beginUpdate();
+
     assert(M_audio_memory);
 
     if (M_time != current) {

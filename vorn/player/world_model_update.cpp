@@ -60,6 +60,8 @@ void
 WorldModel::updateAfterSenseBody(const BodySensor& sense_body, const ActionEffector& act,
                                  const GameTime& current)
 {
+    beginUpdate();
+
     if (M_sense_body_time == current) {
         std::cerr << M_teamname << " : " << M_self.unum() << current
                   << " world.updateAfterSense: called twice" << std::endl;
@@ -90,6 +92,8 @@ void
 WorldModel::updateAfterSee(const VisualSensor& see, const BodySensor& sense_body,
                            const ActionEffector& act, const GameTime& current)
 {
+    beginUpdate();
+
     if (M_time != current) {
         update(act, current);
     }
