@@ -24,6 +24,9 @@ public:
     {
         return strategy.M_positions;
     }
+    /// The flag that lets the formations be read once per process; a test that starts the
+    /// team's player clears it first and puts it back after.
+    static bool& initialized(Strategy& strategy) { return strategy.M_initialized; }
 };
 
 namespace vorn_test {
