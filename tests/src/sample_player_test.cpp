@@ -158,15 +158,8 @@ std::string see(const long t, const std::string& objects)
 
 class SamplePlayerMangledTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        M_strategy_was_read = StrategyTestAccess::initialized(Strategy::instance());
-        StrategyTestAccess::initialized(Strategy::instance()) = false;
-    }
-
     void TearDown() override
     {
-        StrategyTestAccess::initialized(Strategy::instance()) = M_strategy_was_read;
         vorn::ServerParam::instance().setDefaultParam();
         vorn::PlayerTypeSet::instance().resetDefaultType();
     }
@@ -191,7 +184,7 @@ protected:
         client.run(&player);
     }
 
-    bool M_strategy_was_read = false;
+    ScopedStrategyRead M_strategy;
 };
 
 TEST_F(SamplePlayerMangledTest, KeepsDecidingWithinItsCycle)
