@@ -28,6 +28,7 @@
 #include <vorn/player/penalty_kick_state.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/game_mode.h>
 #include <vorn/util/soccer_math.h>
 
@@ -308,16 +309,19 @@ bool Bhv_PenaltyKick::getShootTarget(const vorn::PlayerAgent* agent, Vector2D* p
         double speed = std::max(1.2, (ball.dist(candidates[i]) + 5.0) * (1.0 - SP.ballDecay()));
         while (true) {
             bool last = false;
-            if (speed > SP.ballSpeedMax()) {
+            if (!(speed <= SP.ballSpeedMax())) {  // a speed that is not a number is the last
                 speed = SP.ballSpeedMax();
                 last = true;
             }
 
             Vector2D ball_pos = ball;
             Vector2D ball_vel = Vector2D::polar2vector(speed, dir);
+            // A ball that stops short is met once n has grown past the goalie's distance;
+            // a goalie not at a finite place never is, so the count ends the loop.
+            constexpr int MAX_BALL_STEPS = 1000;
             bool reached = false;
             int n = 0;
-            while (ball_pos.absX() < SP.pitchHalfLength()) {
+            while (ball_pos.absX() < SP.pitchHalfLength() && n < MAX_BALL_STEPS) {
                 if (ball_pos.dist(goalie_next) < n + reach_margin) {
                     reached = true;
                     break;
@@ -398,9 +402,8 @@ bool Bhv_PenaltyKick::doDribble(vorn::PlayerAgent* agent)
             target.y = self.pos().y > side_y - 2.0 ? -side_y : side_y;
         }
         target.x = std::clamp(goalie_abs_x + 1.0, penalty_x - 2.0, SP.pitchHalfLength() - 4.0);
-        dash_count = static_cast<int>(
-            std::floor(0.8 * self.pos().dist(target) / SP.defaultPlayerSpeedMax()));
-        dash_count = std::clamp(dash_count, 1, 6);
+        dash_count = vorn::clamp_to_int(
+            std::floor(0.8 * self.pos().dist(target) / SP.defaultPlayerSpeedMax()), 1, 6, 1);
     }
 
     if (goalie && goalie_dist < 5.0) {

@@ -22,6 +22,7 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/player_command.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
@@ -394,7 +395,9 @@ bool Bhv_SetPlay::is_delaying_tactics_situation(const vorn::PlayerAgent* agent)
 double Bhv_SetPlay::forced_pass_speed(const double dist, const double max_speed)
 {
     const double decay = ServerParam::i().ballDecay();
-    const int n = static_cast<int>(std::ceil(vorn::calc_length_geom_series(max_speed, dist, decay)));
+    // -1 (as for a distance the ball never covers) when the length is not a number.
+    const int n = vorn::clamp_to_int(
+        std::ceil(vorn::calc_length_geom_series(max_speed, dist, decay)), -1, 1000000, -1);
     double speed = 0.0;
     if (n <= 3) {
         speed = vorn::calc_first_term_geom_series_last(1.4, dist, decay);

@@ -20,6 +20,7 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/say_message.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/game_mode.h>
 #include <vorn/util/soccer_math.h>
 
@@ -169,12 +170,14 @@ double Bhv_SetPlayIndirectFreeKick::shooter_pass_speed(const double dist, const 
 {
     const double decay = ServerParam::i().ballDecay();
     const double n = std::ceil(vorn::calc_length_geom_series(max_speed, dist, decay));
-    if (n < 1.0) {
-        // Out of the ball's range (or no distance at all): the fastest ball.
+    if (!(n >= 1.0)) {
+        // Out of the ball's range (or no distance at all, or none that is a number): the
+        // fastest ball.
         return max_speed;
     }
-    return std::min(vorn::calc_first_term_geom_series(dist, decay, static_cast<int>(n)),
-                    max_speed);
+    return std::min(
+        vorn::calc_first_term_geom_series(dist, decay, vorn::clamp_to_int(n, 1, 1000000, 1)),
+        max_speed);
 }
 
 bool Bhv_SetPlayIndirectFreeKick::doKickToShooter(vorn::PlayerAgent* agent)

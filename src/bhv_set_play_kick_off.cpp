@@ -59,8 +59,11 @@ Vector2D Bhv_SetPlayKickOff::kick_target(const vorn::WorldModel& wm, double* spe
     const Vector2D ball = wm.ball().pos();
     const AngleDeg dir = (target - ball).th();
     const double reach = wm.self().playerType().kickableArea() + 0.2;
+    // A few steps of 0.1 clear the kickable area; far off the pitch a step may no longer move
+    // the point, so the count ends the loop.
+    constexpr int MAX_SPEED_STEPS = 1000;
     Vector2D next = ball + Vector2D::polar2vector(first_speed, dir);
-    while (wm.self().pos().dist(next) < reach) {
+    for (int n = 0; n < MAX_SPEED_STEPS && wm.self().pos().dist(next) < reach; ++n) {
         first_speed += 0.1;
         next = ball + Vector2D::polar2vector(first_speed, dir);
     }

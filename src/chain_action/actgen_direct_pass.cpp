@@ -9,6 +9,7 @@
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
@@ -81,11 +82,12 @@ void ActGen_DirectPass::generate(std::vector<ActionStatePair>* result, const Pre
         }
 
         const double n = vorn::calc_length_geom_series(speed, dist, ball_decay);
-        if (n < 0.0) {
-            // The ball kicked at this speed dies before it gets there.
+        if (!(n >= 0.0)) {
+            // The ball kicked at this speed dies before it gets there (or the distance is
+            // not a number).
             continue;
         }
-        const int steps = static_cast<int>(n + 2.0);
+        const int steps = vorn::clamp_to_int(n + 2.0, 2, 1000000, 1000000);
 
         std::shared_ptr<vorn::Pass> pass =
             std::make_shared<vorn::Pass>(holder->unum(), receiver->unum(), receiver->pos(), speed,

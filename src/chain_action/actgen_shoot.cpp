@@ -7,11 +7,13 @@
 #include <vorn/common/server_param.h>
 #include <vorn/player/opponent_or_unknown_player_predicate.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 
 namespace {
 
 constexpr int VALID_PLAYER_THRESHOLD = 10;
 constexpr double SHOOT_STEP_DIVISOR = 1.5;
+constexpr int MAX_SHOOT_STEP = 1000000;  // also for a distance that is not a number
 
 }  // namespace
 
@@ -33,7 +35,8 @@ void ActGen_Shoot::generate(std::vector<ActionStatePair>* result, const PredictS
 
     const vorn::ServerParam& SP = vorn::ServerParam::i();
     const vorn::Vector2D goal = SP.theirTeamGoalPos();
-    const int step = static_cast<int>(holder->pos().dist(goal) / SHOOT_STEP_DIVISOR);
+    const int step = vorn::clamp_to_int(holder->pos().dist(goal) / SHOOT_STEP_DIVISOR, 0,
+                                        MAX_SHOOT_STEP, MAX_SHOOT_STEP);
 
     const CooperativeAction::ConstPtr shot = std::make_shared<vorn::Shoot>(
         holder->unum(), goal, SP.ballSpeedMax(), step, 1, "shoot");

@@ -132,7 +132,7 @@ void ClearGenerator::createCourses(const vorn::WorldModel& wm)
         while (!last_speed) {
             ++M_total_count;
             speed += SPEED_STEP;
-            if (speed > SP.ballSpeedMax()) {
+            if (!(speed <= SP.ballSpeedMax())) {  // NaN too: one try, then stop
                 speed = SP.ballSpeedMax();
                 last_speed = true;
             }

@@ -9,10 +9,12 @@
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/world_model.h>
 #include <vorn/time/timer.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/game_mode.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -104,7 +106,8 @@ void CrossGenerator::updatePasser(const vorn::WorldModel& wm)
     const int o_min = table.opponentReachCycle();
     const int our_min = std::min(s_min, t_min);
 
-    if (o_min < std::min(our_min - 4, static_cast<int>(std::rint(our_min * 0.9)))) {
+    if (o_min < std::min(our_min - 4,
+                         vorn::clamp_to_int(std::rint(our_min * 0.9), INT_MIN, INT_MAX, 0))) {
         return;
     }
 

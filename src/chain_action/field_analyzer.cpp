@@ -13,6 +13,7 @@
 #include <vorn/geom/rect_2d.h>
 #include <vorn/geom/segment_2d.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/game_mode.h>
 
 #include <algorithm>
@@ -147,9 +148,12 @@ int FieldAnalyzer::predict_player_turn_cycle(const vorn::PlayerType& player_type
         turn_margin = std::max(15.0, std::asin(dist_thr / target_dist) * RAD2DEG);
     }
 
+    // Real turns take a handful; a speed beyond any real one (a turn of almost nothing) must
+    // not keep the count going.
+    constexpr int MAX_TURNS = 1000;
     int n_turn = 0;
     double speed = player_speed;
-    while (angle_diff > turn_margin) {
+    while (angle_diff > turn_margin && n_turn < MAX_TURNS) {
         const double turn = player_type.effectiveTurn(SP.maxMoment(), speed);
         if (turn <= 0.0) {
             break;
@@ -299,7 +303,9 @@ int FieldAnalyzer::estimate_min_reach_cycle(const vorn::Vector2D& player_pos,
     if (rel.x < -1.0) {
         return -1;
     }
-    return std::max(1, static_cast<int>(std::floor(std::fabs(rel.y) / player_speed_max)));
+    // 10^6 (out of reach) for a distance or speed that is not a number.
+    return vorn::clamp_to_int(std::floor(std::fabs(rel.y) / player_speed_max), 1, 1000000,
+                              1000000);
 }
 
 int FieldAnalyzer::predict_kick_count(const vorn::WorldModel& wm,

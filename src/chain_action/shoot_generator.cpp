@@ -13,6 +13,7 @@
 #include <vorn/player/update_stamp.h>
 #include <vorn/player/world_model.h>
 #include <vorn/time/timer.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/game_mode.h>
 #include <vorn/util/soccer_math.h>
 
@@ -154,7 +155,7 @@ void ShootGenerator::createShoot(const vorn::WorldModel& wm, const vorn::Vector2
 
     bool over_max = false;
     while (!over_max) {
-        if (first_ball_speed > max_speed - 0.001) {
+        if (!(first_ball_speed <= max_speed - 0.001)) {  // NaN too: one try, then stop
             over_max = true;
             first_ball_speed = max_speed;
         }
@@ -183,12 +184,12 @@ bool ShootGenerator::createShoot(const vorn::WorldModel& wm, const vorn::Vector2
 
     const double reach_length =
         vorn::calc_length_geom_series(first_ball_speed, ball_move_dist, SP.ballDecay());
-    if (reach_length < 0.0) {
-        // The ball stops short of the target (a set-play kick capped below the needed speed):
-        // no shot, rather than one taken as arriving at once.
+    if (!(reach_length >= 0.0)) {
+        // The ball stops short of the target (a set-play kick capped below the needed speed),
+        // or the distance is not a number: no shot, rather than one taken as arriving at once.
         return false;
     }
-    const int ball_reach_step = static_cast<int>(std::ceil(reach_length));
+    const int ball_reach_step = vorn::clamp_to_int(std::ceil(reach_length), 0, 1000000, 1000000);
 
     Course course(M_total_count, target_point, first_ball_speed, ball_move_angle, ball_move_dist,
                   ball_reach_step);

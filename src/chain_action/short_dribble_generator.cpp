@@ -124,17 +124,20 @@ void ShortDribbleGenerator::createCourses(const vorn::WorldModel& wm)
             continue;
         }
 
+        // More than MAX_TURN turns drop the direction, so the count stops there: a turn of
+        // almost nothing (at an enormous speed) would otherwise never end the loop.
+        static const int MAX_TURN = 2;
         int n_turn = 0;
         double my_speed = my_first_speed * ptype.playerDecay();  // after the kick cycle
         double dir_diff = vorn::AngleDeg(add_angle).abs();
-        while (dir_diff > 10.0) {
+        while (dir_diff > 10.0 && n_turn <= MAX_TURN) {
             dir_diff -= ptype.effectiveTurn(vorn::ServerParam::i().maxMoment(), my_speed);
             if (dir_diff < 0.0) dir_diff = 0.0;
             my_speed *= ptype.playerDecay();
             ++n_turn;
         }
 
-        if (n_turn > 2) {
+        if (n_turn > MAX_TURN) {
             continue;
         }
 
@@ -355,9 +358,14 @@ void ShortDribbleGenerator::simulateDashes(const vorn::WorldModel& wm)
             break;
         }
 
+        // A real dash accelerates by less than 1, so 100 steps of 0.05 end every normal sweep;
+        // an enormous acceleration that 0.05 no longer changes stops there.
+        static const int MAX_ACCEL_STEPS = 100;
         double accel = -1.0;
         const double min_accel = std::min(0.3, max_accel - 0.001);
-        for (double a = max_accel; a > min_accel; a -= 0.05) {
+        int n_step = 0;
+        for (double a = max_accel; a > min_accel && n_step < MAX_ACCEL_STEPS;
+             a -= 0.05, ++n_step) {
             const double d = (my_pos + unit_vec * a).dist(ball_pos);
             if (d < limit && d > ptype.playerSize() + SP.ballSize() + 0.2 - 0.1 * n_dash) {
                 accel = a;

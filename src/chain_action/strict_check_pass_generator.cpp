@@ -12,9 +12,11 @@
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/world_model.h>
 #include <vorn/time/timer.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -202,7 +204,8 @@ void StrictCheckPassGenerator::updatePasser(const vorn::WorldModel& wm)
     const int o_min = table.opponentReachCycle();
     const int our_min = std::min(s_min, t_min);
 
-    if (o_min < std::min(our_min - 4, static_cast<int>(std::rint(our_min * 0.9)))) {
+    if (o_min < std::min(our_min - 4,
+                         vorn::clamp_to_int(std::rint(our_min * 0.9), INT_MIN, INT_MAX, 0))) {
         vorn::dlog.addText(vorn::Logger::PASS,
                            "chain_action/strict_check_pass_generator (updatePasser) opponent ball.");
         return;
@@ -387,8 +390,10 @@ void StrictCheckPassGenerator::createLeadingPass(const vorn::WorldModel& wm,
             const vorn::Vector2D receive_point =
                 receiver.inertia_pos_ + vorn::Vector2D::from_polar(player_move_dist, angle);
 
-            const int move_dist_penalty_step = static_cast<int>(
-                std::floor(vorn::Line2D(M_first_point, receive_point).dist(receiver.pos_) * 0.3));
+            // 10^6 (out of reach) for a distance that is not a number.
+            const int move_dist_penalty_step = vorn::clamp_to_int(
+                std::floor(vorn::Line2D(M_first_point, receive_point).dist(receiver.pos_) * 0.3),
+                0, 1000000, 1000000);
 
             if (receive_point.x > max_x || receive_point.x < min_x
                 || receive_point.absY() > max_y) {

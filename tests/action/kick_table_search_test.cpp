@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -345,6 +346,62 @@ TEST_F(KickTableSearchTest, FastKickerMayMissEveryFirstKick)
         EXPECT_EQ((candidate.flag_ & KickTable::KICK_MISS_POSSIBILITY) != 0, full_multi);
     }
     EXPECT_GT(multi_full, 0);
+}
+
+TEST_F(KickTableSearchTest, InputThatIsNotFiniteIsRefused)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Vector2D ball(0.7, 0.0);
+    struct Case {
+        const char* what;
+        Vector2D target;
+        Vector2D kicker_pos;
+        double body;
+        Vector2D ball_pos;
+        double speed;
+    };
+    const Case cases[] = {
+        {"target x NaN", Vector2D(nan, 0.0), Vector2D(0.0, 0.0), 0.0, ball, 1.5},
+        {"target y inf", Vector2D(10.0, inf), Vector2D(0.0, 0.0), 0.0, ball, 1.5},
+        {"kicker x NaN", Vector2D(10.0, 0.0), Vector2D(nan, 0.0), 0.0, ball, 1.5},
+        {"kicker y -inf", Vector2D(10.0, 0.0), Vector2D(0.0, -inf), 0.0, ball, 1.5},
+        {"body NaN", Vector2D(10.0, 0.0), Vector2D(0.0, 0.0), nan, ball, 1.5},
+        {"ball NaN", Vector2D(10.0, 0.0), Vector2D(0.0, 0.0), 0.0, Vector2D(nan, nan), 1.5},
+        {"speed NaN", Vector2D(10.0, 0.0), Vector2D(0.0, 0.0), 0.0, ball, nan},
+    };
+    for (const Case& c : cases) {
+        KickTable::Kicker k = kicker(c.ball_pos, Vector2D(0.0, 0.0));
+        k.pos_ = c.kicker_pos;
+        k.body_ = AngleDeg(c.body);
+        KickTable::Sequence sequence;
+        vorn_test::StreamCapture capture(std::cerr);
+        EXPECT_FALSE(S_table->search(k, current(ball), M_cache, c.target, c.speed, 1.0, 3,
+                                     sequence))
+            << c.what;
+        EXPECT_TRUE(sequence.pos_list_.empty()) << c.what;
+        EXPECT_TRUE(S_table->candidates().empty()) << c.what;
+        EXPECT_EQ(capture.text(),
+                  "KickTable: ***WARNING*** search refused: the target, the kicker or the ball "
+                  "is not finite.\n")
+            << c.what;
+    }
+}
+
+TEST_F(KickTableSearchTest, BallOutOfReachGivesNoSequence)
+{
+    // A kick rate of 0: every kick would need infinite power, so there is no sequence at all
+    // (before, the one-kick candidate came back with power inf).
+    const Vector2D ball(0.7, 0.0);
+    KickTable::State not_kickable = current(ball);
+    not_kickable.kick_rate_ = 0.0;
+    KickTable::Sequence sequence;
+    vorn_test::StreamCapture capture(std::cerr);
+    EXPECT_FALSE(S_table->search(kicker(ball, Vector2D(0.0, 0.0)), not_kickable, M_cache,
+                                 Vector2D(10.0, 0.0), 1.5, 1.0, 3, sequence));
+    EXPECT_TRUE(sequence.pos_list_.empty());
+    EXPECT_TRUE(S_table->candidates().empty());
+    EXPECT_EQ(capture.text(), "");
 }
 
 TEST_F(KickTableSearchTest, EmptyGridIsReported)

@@ -24,6 +24,36 @@ public:
     {
         return strategy.M_positions;
     }
+    /// The flag that lets the formations be read once per process.
+    static bool& initialized(Strategy& strategy) { return strategy.M_initialized; }
+    /// Our goalie's number as the formations name it (-1 before they are read).
+    static int& goalieUnum(Strategy& strategy) { return strategy.M_goalie_unum; }
+};
+
+/// For a test that starts the team's player: lets it read the formations again, and puts
+/// back afterwards whether they were read and the goalie number they name, which later tests
+/// of the communication policy depend on.
+class ScopedStrategyRead {
+public:
+    ScopedStrategyRead()
+        : M_initialized(StrategyTestAccess::initialized(Strategy::instance())),
+          M_goalie_unum(StrategyTestAccess::goalieUnum(Strategy::instance()))
+    {
+        StrategyTestAccess::initialized(Strategy::instance()) = false;
+    }
+
+    ~ScopedStrategyRead()
+    {
+        StrategyTestAccess::initialized(Strategy::instance()) = M_initialized;
+        StrategyTestAccess::goalieUnum(Strategy::instance()) = M_goalie_unum;
+    }
+
+    ScopedStrategyRead(const ScopedStrategyRead&) = delete;
+    ScopedStrategyRead& operator=(const ScopedStrategyRead&) = delete;
+
+private:
+    bool M_initialized;
+    int M_goalie_unum;
 };
 
 namespace vorn_test {

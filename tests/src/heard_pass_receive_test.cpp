@@ -12,6 +12,7 @@
 #include <vorn/common/stamina_model.h>
 #include <vorn/player/say_message.h>
 
+#include "src/defender_scene.h"
 #include "support/fake_server.h"
 #include "support/server_motion.h"
 #include "support/stream_capture.h"
@@ -97,6 +98,7 @@ protected:
                + player(9, passer) + ")";
     }
 
+    ScopedStrategyRead M_strategy;  // before the agent, gone after it
     FakeServer M_server;
     vorn::BasicClient M_client;
     MovingPlayer M_agent;

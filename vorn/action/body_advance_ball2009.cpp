@@ -12,6 +12,7 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ Body_AdvanceBall2009::get_best_advance_angle(const WorldModel& wm, const AngleDe
     const Vector2D& self_pos = wm.self().pos();
     const double range = (upper - lower).degree();
     // Rounded half to even (the default rounding mode).
-    const int divs = static_cast<int>(std::nearbyint(range * 0.125));
+    const int divs = clamp_to_int(std::nearbyint(range * 0.125), -1000, 1000, 0);
     const double step = divs > 0 ? range / divs : 0.0;
 
     AngleDeg best_angle(0.0);

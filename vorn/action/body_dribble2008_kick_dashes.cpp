@@ -16,6 +16,7 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 #include <vorn/time/msec_timer.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <algorithm>
 #include <cmath>
@@ -288,7 +289,7 @@ bool Body_Dribble2008::doKickDashesWithBall(PlayerAgent* agent, const Vector2D& 
         const double r = first_dist + dist_step * d;
         const double angle_step = 36.0 / (2.0 * M_PI * r);
         const double angle_range = (r < type.kickableArea() - 0.1) ? 240.0 : 160.0;
-        const int angle_divs = static_cast<int>(std::ceil(angle_range / angle_step)) + 1;
+        const int angle_divs = clamp_to_int(std::ceil(angle_range / angle_step), -1, 1000, -1) + 1;
         const AngleDeg first_angle = accel_angle - (angle_divs / 2) * angle_step;
 
         for (int a = 0; a < angle_divs; ++a) {

@@ -137,7 +137,7 @@ bool Body_Dribble2008::doKickTurnsDash(PlayerAgent* agent, const Vector2D& targe
     double dir_diff_abs = std::fabs(dir_diff);
     double my_speed = self.vel().r() * type.playerDecay();
     int n_turn = 0;
-    while (dir_diff_abs > 0.0) {
+    while (dir_diff_abs > 0.0 && n_turn < dribble_internal::MAX_TURNS) {
         dir_diff_abs -= std::min(SP.maxMoment() / (1.0 + my_speed * type.inertiaMoment()),
                                  dir_diff_abs);
         ++n_turn;
@@ -337,7 +337,7 @@ bool Body_Dribble2008::doKickTurnsDashes(PlayerAgent* agent, const Vector2D& tar
                           ? std::max(15.0, AngleDeg::asin_deg(control_area / opp_dist))
                           : 180.0;
                 double opp_speed = ovel.r();
-                while (angle > turn_margin) {
+                while (angle > turn_margin && opp_turn_step < dribble_internal::MAX_TURNS) {
                     ++opp_turn_step;
                     angle -= SP.maxMoment() / (opp_speed * opp_type.inertiaMoment() + 1.0);
                     opp_speed *= opp_type.playerDecay();

@@ -6,6 +6,7 @@
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
@@ -273,7 +274,7 @@ Body_Pass::create_through_pass(const WorldModel& wm, const PlayerObject* receive
     static const double S_min_angle = -20.0;
     static const double S_max_angle = 20.0;
     static const double S_angle_range = (AngleDeg(S_min_angle) - S_max_angle).abs();
-    static const int S_angle_loop = static_cast<int>(std::ceil(S_angle_range / 10.0)) + 1;
+    static const int S_angle_loop = clamp_to_int(std::ceil(S_angle_range / 10.0), 0, 36, 0) + 1;
 
     const ServerParam& SP = ServerParam::i();
     const Vector2D& self_pos = wm.self().pos();

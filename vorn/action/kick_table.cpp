@@ -6,6 +6,7 @@
 #include <vorn/geom/circle_2d.h>
 #include <vorn/geom/ray_2d.h>
 #include <vorn/time/msec_timer.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/file_text.h>
 #include <vorn/util/text_scan.h>
 
@@ -94,6 +95,11 @@ public:
 bool all_finite(const double* values, const int n)
 {
     return std::all_of(values, values + n, [](const double v) { return std::isfinite(v); });
+}
+
+bool is_finite(const Vector2D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 bool is_state_index(const int i)
@@ -337,6 +343,22 @@ void KickTable::createTable(const AngleDeg& angle, Table& table) const
     }
 }
 
+bool KickTable::refusesInput(const Kicker& kicker, const Vector2D& target_point,
+                             const double& first_speed)
+{
+    // A point or direction that is not finite would reach the direction table's index as a
+    // NaN angle.
+    if (is_finite(target_point) && is_finite(kicker.pos_)
+        && std::isfinite(kicker.body_.degree()) && is_finite(kicker.ball_pos_)
+        && is_finite(kicker.ball_vel_) && !std::isnan(first_speed)) {
+        return false;
+    }
+    std::cerr << "KickTable: ***WARNING*** search refused: the target, the kicker or the ball "
+                 "is not finite."
+              << std::endl;
+    return true;
+}
+
 bool KickTable::search(const Kicker& kicker, const State& current, const StateCache& cache,
                        const Vector2D& target_point, const double& first_speed,
                        const double& allowable_speed, const int max_step, Sequence& sequence)
@@ -348,6 +370,13 @@ bool KickTable::search(const Kicker& kicker, const State& current, const StateCa
                   << "KickTable::instance().createTable() has to be called before using "
                      "KickTable::simulate()."
                   << std::endl;
+        return false;
+    }
+
+    // A kick rate of 0 (the ball out of reach) would ask for infinite power.
+    if (refusesInput(kicker, target_point, first_speed) || !(current.kick_rate_ > 0.0)) {
+        dlog.addText(Logger::KICK, "KickTable: search refused.");
+        M_candidates.clear();
         return false;
     }
 
@@ -481,9 +510,10 @@ bool KickTable::simulateThreeStep(const Kicker& kicker, const State& current,
 
     // The table of the direction nearest to the target's, relative to the body.
     const AngleDeg target_rel_angle = (target_point - kicker.pos_).th() - kicker.body_;
-    int table_index = static_cast<int>(
-        std::nearbyint((target_rel_angle.degree() + 180.0) / 360.0 * DEST_DIR_DIVS));
-    if (table_index < 0 || table_index >= DEST_DIR_DIVS) {
+    int table_index = clamp_to_int(
+        std::nearbyint((target_rel_angle.degree() + 180.0) / 360.0 * DEST_DIR_DIVS), 0,
+        DEST_DIR_DIVS, 0);
+    if (table_index >= DEST_DIR_DIVS) {
         table_index = 0;
     }
     const Table& table = M_tables[table_index];

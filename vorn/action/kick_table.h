@@ -211,7 +211,7 @@ public:
     /// grid around the kicker with the opponents' interference and the pitch flags (once per
     /// game time), marks the self-collision and release interference for this target and
     /// speed, then runs search(). The result is that of search(); an empty grid prints an
-    /// error line and gives false.
+    /// error line and gives false. Input search() refuses (not finite) places nothing.
     bool simulate(const WorldModel& world, const Vector2D& target_point,
                   const double& first_speed, const double& allowable_speed, const int max_step,
                   Sequence& sequence);
@@ -231,7 +231,10 @@ public:
     /// already set for this target and speed. True when the chosen sequence reaches the
     /// speed; false, with sequence unchanged, when there is no candidate; false with the best
     /// slower sequence otherwise. An empty grid (or a cache that is not the whole grid)
-    /// prints an error line and gives false.
+    /// prints an error line and gives false. A target point, kicker position, body
+    /// direction, ball position or velocity that is not finite, or a NaN speed, prints one
+    /// warning line and gives false with sequence unchanged; so does, without the line, a
+    /// ball that is not kickable (a kick rate of 0 or less in current).
     bool search(const Kicker& kicker, const State& current, const StateCache& cache,
                 const Vector2D& target_point, const double& first_speed,
                 const double& allowable_speed, const int max_step, Sequence& sequence);
@@ -246,6 +249,10 @@ public:
     const std::array<Table, DEST_DIR_DIVS>& tables() const { return M_tables; }
 
 private:
+    /// True, after one warning line, when the input of a search is not finite.
+    static bool refusesInput(const Kicker& kicker, const Vector2D& target_point,
+                             const double& first_speed);
+
     /// Places the grid around the kicker unless it was placed at the world's game time.
     void updateState(const WorldModel& world);
     /// Places the ball's state and the grid one and two cycles ahead, with their flags.

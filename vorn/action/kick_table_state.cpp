@@ -107,12 +107,6 @@ bool KickTable::simulate(const WorldModel& world, const Vector2D& target_point,
                       allowable_speed, max_step, sequence);
     }
 
-    const double speed = std::min(std::max(first_speed, 0.0), ServerParam::i().ballSpeedMax());
-
-    updateState(world);
-    checkCollisionAfterRelease(world, target_point, speed);
-    checkInterfereAfterRelease(world, target_point, speed);
-
     const SelfObject& self = world.self();
     Kicker kicker;
     kicker.pos_ = self.pos();
@@ -121,6 +115,17 @@ bool KickTable::simulate(const WorldModel& world, const Vector2D& target_point,
     kicker.player_type_ = &self.playerType();
     kicker.ball_pos_ = world.ball().pos();
     kicker.ball_vel_ = world.ball().vel();
+
+    // Nothing is placed for input that is not finite.
+    if (refusesInput(kicker, target_point, first_speed)) {
+        return false;
+    }
+
+    const double speed = std::min(std::max(first_speed, 0.0), ServerParam::i().ballSpeedMax());
+
+    updateState(world);
+    checkCollisionAfterRelease(world, target_point, speed);
+    checkInterfereAfterRelease(world, target_point, speed);
 
     return search(kicker, M_current_state, M_state_cache, target_point, first_speed,
                   allowable_speed, max_step, sequence);

@@ -8,6 +8,7 @@
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <cmath>
 #include <deque>
@@ -151,8 +152,8 @@ double Neck_ScanField::calcAngleDefault(const PlayerAgent* agent, const bool con
 
     // One count per 5-degree sector of the window; the window slides over the neck's reach
     // and keeps its sum up to date.
-    const int size = static_cast<int>(std::nearbyint(shrinked_next_view_width
-                                                     / WorldModel::DIR_STEP));
+    const int size = clamp_to_int(std::nearbyint(shrinked_next_view_width / WorldModel::DIR_STEP),
+                                  0, WorldModel::DIR_CONF_DIVS, 0);
     std::deque<int> dir_counts;
     int count_sum = 0;
     for (int i = 0; i < size; ++i) {

@@ -10,9 +10,11 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vorn {
@@ -21,6 +23,13 @@ namespace {
 
 using action_internal::type_of;
 
+/// Largest cycle count a check starts from or runs to.
+constexpr int MAX_CHECK_CYCLE = 1000000;
+
+/// Most turns a player is counted to need: real turns take a handful, and a speed beyond any
+/// real one (a turn of almost nothing) must not keep the count going.
+constexpr int MAX_TURNS = 1000;
+
 /// The player's position after n cycles of drift with its type's decay.
 Vector2D
 inertia_point(const AbstractPlayerObject& player, const int n)
@@ -28,14 +37,13 @@ inertia_point(const AbstractPlayerObject& player, const int n)
     return type_of(player).inertiaPoint(player.pos(), player.vel(), n);
 }
 
-/// Cycles (rounded up) to cover dist at speed, minus the count allowance, at least 1; kept
-/// within int range for a distance the geometry could not give (a degenerate line).
+/// Cycles (rounded up) to cover dist at speed, minus the count allowance, within [1, 10^6]:
+/// 1 for a distance the geometry could not give (a degenerate line).
 int
 first_check_cycle(const double dist, const double speed, const int count)
 {
     const double min_cycle = std::ceil(dist / speed);
-    const double cycle = std::max(1.0, min_cycle - std::min(5, count));
-    return static_cast<int>(std::min(cycle, 1.0e6));
+    return clamp_to_int(min_cycle - std::min(5, count), 1, MAX_CHECK_CYCLE, 1);
 }
 
 }  // namespace
@@ -125,7 +133,7 @@ ShootTable2008::calculateShotPoint(const WorldModel& wm, const Vector2D& shot_po
 
     while (true) {
         bool over_max = false;
-        if (shot_first_speed > SP.ballSpeedMax() - 0.001) {
+        if (!(shot_first_speed <= SP.ballSpeedMax() - 0.001)) {  // NaN too: one try, then stop
             shot_first_speed = SP.ballSpeedMax();
             over_max = true;
         }
@@ -142,9 +150,9 @@ ShootTable2008::calculateShotPoint(const WorldModel& wm, const Vector2D& shot_po
                     (shot_angle - (goalie->pos() - ball_pos).th()).abs();
                 const double x = 0.1 * angle_diff;
                 const double goalie_rate = 1.0 - std::exp(-(x * x) / 18.0);
-                shot.score_ = static_cast<int>(shot.score_ * goalie_rate);
+                shot.score_ = clamp_to_int(shot.score_ * goalie_rate, INT_MIN, INT_MAX, 0);
             }
-            shot.score_ = static_cast<int>(shot.score_ * y_rate);
+            shot.score_ = clamp_to_int(shot.score_ * y_rate, INT_MIN, INT_MAX, 0);
             M_shots.push_back(shot);
         }
 
@@ -168,15 +176,17 @@ ShootTable2008::canScore(const WorldModel& wm, const bool one_step_kick, Shot* s
 
     const double ball_reach_step =
         calc_length_geom_series(shot->speed_, ball_pos.dist(shot->point_), SP.ballDecay());
-    // The ball stops short of the target: no course, whatever the opponents do.
-    if (ball_reach_step < 0.0) {
+    // The ball stops short of the target (or the distance is not a number): no course,
+    // whatever the opponents do.
+    if (!(ball_reach_step >= 0.0)) {
         return false;
     }
     if (ball_reach_step < 1.0) {
         shot->score_ += 100;
         return true;
     }
-    const int ball_reach_step_i = static_cast<int>(std::ceil(ball_reach_step));
+    const int ball_reach_step_i
+        = clamp_to_int(std::ceil(ball_reach_step), 1, MAX_CHECK_CYCLE, MAX_CHECK_CYCLE);
 
     for (const PlayerObject* opp : wm.opponentsFromSelf()) {
         if (opp->pos().x < opp_x_thr) continue;
@@ -248,7 +258,7 @@ ShootTable2008::maybeGoalieCatch(const WorldModel& wm, const PlayerObject* goali
 
         Vector2D goalie_vel = goalie->vel();
         int n_turn = 0;
-        while (angle_diff > turn_margin) {
+        while (angle_diff > turn_margin && n_turn < MAX_TURNS) {
             angle_diff -= 180.0 / (1.0 + SP.defaultInertiaMoment() * goalie_vel.r());
             goalie_vel *= SP.defaultPlayerDecay();
             ++n_turn;
@@ -329,7 +339,7 @@ ShootTable2008::predictOpponentReachStep(const WorldModel& /*wm*/, const Vector2
                     ? 180.0
                     : std::max(12.0, AngleDeg::asin_deg(control_area / opp_to_ball_dist));
             double opp_speed = opponent->vel().r();
-            while (angle_diff > turn_margin) {
+            while (angle_diff > turn_margin && n_turn < MAX_TURNS) {
                 ++n_turn;
                 angle_diff -= SP.maxMoment() / (1.0 + player_type.inertiaMoment() * opp_speed);
                 opp_speed *= player_type.playerDecay();

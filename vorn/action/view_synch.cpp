@@ -6,7 +6,9 @@
 #include <vorn/player/see_state.h>
 #include <vorn/player/view_mode.h>
 #include <vorn/time/time_stamp.h>
+#include <vorn/util/clamp_to_int.h>
 
+#include <climits>
 #include <cmath>
 
 namespace vorn {
@@ -62,7 +64,8 @@ bool View_Synch::doTimerSynchView(PlayerAgent* agent)
     }
 
     const double msec_diff_real = agent->seeTimeStamp().getRealMSecDiffFrom(agent->bodyTimeStamp());
-    const long msec_diff = std::lround(msec_diff_real / SP.slowDownFactor());
+    const long msec_diff = clamp_to_int(std::round(msec_diff_real / SP.slowDownFactor()),
+                                        INT_MIN, INT_MAX, INT_MAX);
 
     if (msec_diff < agent->config().normalViewTimeThr()) {
         dlog.addText(Logger::SYSTEM, __FILE__ ": (doTimerSynchView) change to normal. msec_diff=%ld",

@@ -3,6 +3,7 @@
 #include <vorn/common/positional_reader.h>
 #include <vorn/common/server_param.h>
 #include <vorn/common/stamina_model.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
@@ -71,19 +72,6 @@ public:
         return true;
     }
 };
-
-// A whole number of cycles as an int, kept within [-MAX_CYCLE_COUNT, MAX_CYCLE_COUNT]; NaN
-// counts as never. Absurd type values can give counts far outside the int range.
-int cycleCount(const double n)
-{
-    if (!(n < PlayerType::MAX_CYCLE_COUNT)) {
-        return PlayerType::MAX_CYCLE_COUNT;
-    }
-    if (n < -PlayerType::MAX_CYCLE_COUNT) {
-        return -PlayerType::MAX_CYCLE_COUNT;
-    }
-    return static_cast<int>(n);
-}
 
 }  // namespace
 
@@ -448,7 +436,7 @@ int PlayerType::cyclesToReachDistance(const double& dist) const
     }
     const double extra = std::ceil((target - last) / M_real_speed_max);
     const double total = static_cast<double>(M_dash_distance_table.size()) + extra;
-    return total >= MAX_CYCLE_COUNT ? MAX_CYCLE_COUNT : static_cast<int>(total);
+    return clamp_to_int(total, 0, MAX_CYCLE_COUNT, MAX_CYCLE_COUNT);
 }
 
 int PlayerType::cyclesToReachMaxSpeed(const double& dash_power) const
@@ -463,12 +451,13 @@ int PlayerType::cyclesToReachMaxSpeed(const double& dash_power) const
     if (M_player_decay >= 1.0) {
         // No decay: the speed grows by accel each dash up to the speed limit.
         const double n = std::ceil((M_player_speed_max - 0.01) / accel);
-        return std::max(0, cycleCount(n));
+        return clamp_to_int(n, 0, MAX_CYCLE_COUNT, MAX_CYCLE_COUNT);
     }
     const double top = std::min(accel / (1.0 - M_player_decay), M_player_speed_max);
     const double n = std::ceil(std::log(1.0 - (1.0 - M_player_decay) * (top - 0.01) / accel)
                                / std::log(M_player_decay));
-    return cycleCount(n);
+    // Absurd type values can give counts far outside the int range; NaN counts as never.
+    return clamp_to_int(n, -MAX_CYCLE_COUNT, MAX_CYCLE_COUNT, MAX_CYCLE_COUNT);
 }
 
 int PlayerType::getMaxDashCyclesSavingRecovery(const double& dash_power, const double& stamina,
@@ -485,7 +474,7 @@ int PlayerType::getMaxDashCyclesSavingRecovery(const double& dash_power, const d
         return MAX_CYCLE_COUNT;
     }
     const double n = std::floor(available / loss);
-    return n >= MAX_CYCLE_COUNT ? MAX_CYCLE_COUNT : static_cast<int>(n);
+    return clamp_to_int(n, 0, MAX_CYCLE_COUNT, 0);
 }
 
 std::ostream& PlayerType::print(std::ostream& os) const

@@ -6,6 +6,7 @@
 #include <vorn/geom/sector_2d.h>
 #include <vorn/player/internal/resample_random.h>
 #include <vorn/player/object_table.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/text_scan.h>
 
 #include <algorithm>
@@ -199,8 +200,7 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     // Radial steps over [a - e, a + e].
     const double dist_range = dist_error * 2.0;
     const double dist_step_size = std::max(dist_error / 16.0, 0.01);
-    const int dist_divs =
-        std::clamp(static_cast<int>(std::ceil(dist_range / dist_step_size)), 2, 16);
+    const int dist_divs = clamp_to_int(std::ceil(dist_range / dist_step_size), 2, 16, 2);
     const double dist_inc = dist_range / (dist_divs - 1);
 
     // Angular steps over the direction half-width on either side.
@@ -212,8 +212,7 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     const double dir_range = dir_error * 2.0;
     const double circum = 2.0 * AngleDeg::PI * ave_dist * (dir_range / 360.0);
     const double circum_step_size = std::max(circum / 32.0, 0.01);
-    const int dir_divs =
-        std::clamp(static_cast<int>(std::ceil(circum / circum_step_size)), 2, 32);
+    const int dir_divs = clamp_to_int(std::ceil(circum / circum_step_size), 2, 32, 2);
     const double dir_inc = dir_range / (dir_divs - 1);
 
     AngleDeg dir(ave_dir - dir_error);

@@ -5,6 +5,7 @@
 #include <vorn/geom/angle_deg.h>
 #include <vorn/player/ball_object.h>
 #include <vorn/player/player_object.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace vorn {
 namespace {
 
 // Answer for a lower bound that no real cycle count reaches (a player that cannot move).
-constexpr double UNREACHABLE_CYCLE = 1000000.0;
+constexpr int UNREACHABLE_CYCLE = 1000000;
 
 // The position count used for another player: the fresher of the estimate and the last see.
 int
@@ -84,11 +85,12 @@ PlayerIntercept::predict(const PlayerObject& player, const PlayerType& player_ty
 
     // Distance to the ball's line of travel, run at full speed.
     const Vector2D rel = (pos - M_ball.pos()).rotatedVector(-M_ball.vel().th());
-    double lower = UNREACHABLE_CYCLE;
+    int lower = UNREACHABLE_CYCLE;
     if (real_speed > 0.0) {
-        lower = std::min(UNREACHABLE_CYCLE, std::floor(rel.absY() / real_speed));
+        lower = clamp_to_int(std::floor(rel.absY() / real_speed), 0, UNREACHABLE_CYCLE,
+                             UNREACHABLE_CYCLE);
     }
-    int min_cycle = static_cast<int>(lower) + tackle_delay(player);
+    int min_cycle = lower + tackle_delay(player);
     min_cycle = std::max(0, min_cycle - count);
 
     if (max_cycle < min_cycle) {

@@ -8,6 +8,7 @@
 #include <vorn/geom/segment_2d.h>
 #include <vorn/player/ball_object.h>
 #include <vorn/player/self_object.h>
+#include <vorn/util/clamp_to_int.h>
 #include <vorn/util/soccer_math.h>
 
 #include <algorithm>
@@ -19,17 +20,18 @@ namespace vorn {
 namespace {
 
 // Largest cycle count a lower bound is allowed to reach before it is turned into an int.
-constexpr double MAX_LOWER_CYCLE = 1000000.0;
+constexpr int MAX_LOWER_CYCLE = 1000000;
 
 // Most dashes whose stamina the final candidate simulates; beyond it the model has long
 // settled, and an agent that cannot move at all would otherwise simulate a million cycles.
 constexpr int MAX_SIMULATED_DASHES = 1000;
 
-// ceil(value) as a cycle count, kept within [-MAX_LOWER_CYCLE, MAX_LOWER_CYCLE].
+// ceil(value) as a cycle count, kept within [-MAX_LOWER_CYCLE, MAX_LOWER_CYCLE]; NaN gives
+// MAX_LOWER_CYCLE.
 int
 ceil_cycle(const double value)
 {
-    return static_cast<int>(std::clamp(std::ceil(value), -MAX_LOWER_CYCLE, MAX_LOWER_CYCLE));
+    return clamp_to_int(std::ceil(value), -MAX_LOWER_CYCLE, MAX_LOWER_CYCLE, MAX_LOWER_CYCLE);
 }
 
 // The lower bound of cycles from the distance to the ball's line of travel less margin.
@@ -38,7 +40,7 @@ lower_cycle(const SelfObject& self, const BallObject& ball, const double& margin
 {
     const double real_speed = self.playerType().realSpeedMax();
     if (real_speed <= 0.0) {
-        return static_cast<int>(MAX_LOWER_CYCLE);
+        return MAX_LOWER_CYCLE;
     }
     const Vector2D rel = (self.pos() - ball.pos()).rotatedVector(-ball.vel().th());
     return ceil_cycle((rel.absY() - margin) / real_speed);
@@ -433,8 +435,13 @@ SelfInterceptV13::getOneStepDashPower(const Vector2D& next_ball_rel, const Angle
     // the step 0 (or negative) and the sweep endless, so the step never falls below 0.001.
     const double step = std::max((back_trap_x - forward_trap_x) / 5.0, 0.001);
 
+    // A sweep runs at most 17 steps (5 over the span, 10 over the 0.01 beyond it); far from
+    // the origin the step may no longer move accel, so the count ends it.
+    constexpr int MAX_SWEEP_STEPS = 32;
     double best_power = 10000.0;
-    for (double accel = forward_trap_x; accel < back_trap_x + 0.01; accel += step) {
+    int n_step = 0;
+    for (double accel = forward_trap_x; accel < back_trap_x + 0.01 && n_step < MAX_SWEEP_STEPS;
+         accel += step, ++n_step) {
         if ((0.0 <= accel && accel < max_forward_accel_x)
             || (max_back_accel_x < accel && accel < 0.0)) {
             const double power = accel / dash_rate;

@@ -7,6 +7,7 @@
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/view_area.h>
 #include <vorn/time/msec_timer.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <cmath>
 #include <vector>
@@ -38,14 +39,7 @@ namespace {
 // Index of the grid line at or just above v, limited to [0, size - 1]; NaN gives 0.
 int grid_index(const double& v, const double& min, const int size)
 {
-    const double i = std::ceil((v - min) / ViewGridMap::GRID_LENGTH);
-    if (!(i > 0.0)) {
-        return 0;
-    }
-    if (i >= size - 1) {
-        return size - 1;
-    }
-    return static_cast<int>(i);
+    return clamp_to_int(std::ceil((v - min) / ViewGridMap::GRID_LENGTH), 0, size - 1, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vorn/player/localization_default.h>
 #include <vorn/player/penalty_kick_state.h>
 #include <vorn/player/player_command.h>
+#include <vorn/util/clamp_to_int.h>
 
 #include <algorithm>
 #include <atomic>
@@ -549,9 +550,8 @@ const PlayerObject* WorldModel::getOpponentGoalie() const
 int WorldModel::dir_sector_index(const double dir)
 {
     const double v = (dir - 0.5 + 180.0) / DIR_STEP;
-    if (std::isnan(v)) return -1;
-    // Bounded before the conversion; truncation toward zero keeps -180 in sector 0.
-    return static_cast<int>(std::max(-1000.0, std::min(v, 1000.0)));
+    // Truncation toward zero keeps -180 in sector 0.
+    return clamp_to_int(v, -1000, 1000, -1);
 }
 
 int WorldModel::dirCount(const AngleDeg& angle) const

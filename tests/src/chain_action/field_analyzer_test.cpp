@@ -153,6 +153,11 @@ TEST(FieldAnalyzer, MinReachCycleAlongTheBallPath)
         { "on the path", Vector2D(0.0, 10.0), 1 },
         { "5.5 m beside the path", Vector2D(5.5, 10.0), 5 },
         { "just behind, within 1 m", Vector2D(3.0, -0.9), 3 },
+        // No cycle count beyond the int range, and none from a distance that is not a number:
+        // out of reach.
+        { "1e20 m beside the path", Vector2D(1.0e20, 10.0), 1000000 },
+        { "1e308 m beside the path", Vector2D(1.0e308, 10.0), 1000000 },
+        { "beside the path at NaN", Vector2D(std::nan(""), 10.0), 1000000 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -209,6 +209,24 @@ TEST_F(StrictCheckPassGeneratorTest, LeadingAndThroughPassesGoAheadOfTheReceiver
               static_cast<int>(through.size()));
 }
 
+TEST_F(StrictCheckPassGeneratorTest, AReceiverAtNoFiniteDistanceGetsNoPass)
+{
+    // A velocity of -1e308 puts the receiver's final point beyond the largest double: the
+    // distance from the pass line to him is not a number, which once went into a cycle count
+    // unchecked. He gets no pass; a sane teammate still gets leading passes.
+    kickerScene(Vector2D(5.0, 0.0));
+    PlayerState mangled = player(9, Vector2D(18.0, 10.0));
+    mangled.vel = Vector2D(-1.0e308, 0.0);
+    addTeammate(mangled);
+    addTeammate(player(10, Vector2D(18.0, -10.0)));
+    update();
+
+    for (const char* kind : { "strictDirect", "strictLead", "strictThrough" }) {
+        EXPECT_TRUE(passesTo(9, kind).empty()) << kind;
+    }
+    EXPECT_FALSE(passesTo(10, "strictLead").empty());
+}
+
 TEST_F(StrictCheckPassGeneratorTest, ThroughPassesStopWhereAnOpponentGetsThereFirst)
 {
     kickerScene(Vector2D(5.0, 0.0));

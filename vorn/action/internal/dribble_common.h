@@ -10,6 +10,10 @@
 namespace vorn {
 namespace dribble_internal {
 
+/// Most turns a turn count goes to: real turns take a handful, and a speed beyond any real
+/// one (a turn of almost nothing) must not keep the count going.
+constexpr int MAX_TURNS = 1000;
+
 /// The sum of the first n terms of a series starting at 1 with ratio r: (1 - r^n) / (1 - r),
 /// n itself when r is 1.
 inline double series_term(const double r, const int n)
