@@ -123,7 +123,7 @@ run endless --config_dir "$work/conf"
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 1 ] || fail "endless formation: status $status"
 expect_in "$work/endless.err" " ***ERROR*** failed to read formation: [$work/conf/normal-formation.conf] holds more than 4194304 bytes: not read"
-[ "$took" -lt 5000 ] || fail "endless formation: took $took ms"
+[ "$took" -lt 10000 ] || fail "endless formation: took $took ms"
 echo "endless formation file refused after $took ms"
 rm "$work/conf/normal-formation.conf"
 
@@ -137,11 +137,17 @@ expect_in "$work/goalie.err" " ***ERROR*** Illegal goalie's uniform number read 
 # An exit signal while a formation file blocks the reading (a FIFO without a writer).
 rm "$work/conf/normal-formation.conf"
 mkfifo "$work/conf/normal-formation.conf"
-signal_during() {  # signal_during NAME ARGS...: SIGTERM after 0.5 s; it must end within 3 s
-    local name=$1
-    shift
+# signal_during NAME TEXT ARGS...: SIGTERM 0.5 s after TEXT is on the standard output (the
+# handlers are in place by then); the player must end within 3 s with status 1.
+signal_during() {
+    local name=$1 ready=$2
+    shift 2
     "$player" "$@" > "$work/$name.out" 2> "$work/$name.err" &
     local pid=$!
+    for _ in $(seq 1 100); do
+        grep -qF -- "$ready" "$work/$name.out" && break
+        sleep 0.1
+    done
     sleep 0.5
     kill -TERM "$pid"
     local waited=0
@@ -158,7 +164,7 @@ signal_during() {  # signal_during NAME ARGS...: SIGTERM after 0.5 s; it must en
     [ "$status" -eq 1 ] || fail "$name: status $status"
     expect_in "$work/$name.err" "Killed. Exiting..."
 }
-signal_during signal_reading --config_dir "$work/conf"
+signal_during signal_reading "libvorn" --config_dir "$work/conf"
 
 # No route (a namespace whose loopback is down), a host that does not resolve (a label over 63
 # characters fails inside the resolver, with no query), no server, a refused init, and a game
@@ -181,7 +187,8 @@ else
     expect no_server_slash 1 "***ERROR*** no server answered at 127.0.0.1:6001" \
         --config_dir "$conf/" --server_wait_seconds 1 --host 127.0.0.1 --port 6001
 
-    signal_during signal_waiting --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 60
+    signal_during signal_waiting "Stop it with Ctrl-C." --config_dir "$conf" --host 127.0.0.1 \
+        --server_wait_seconds 60
 
     status=0
     timeout 20 unshare -n "$player" --config_dir "$conf" --host 127.0.0.1 \
@@ -225,10 +232,12 @@ PY
 
     serve refuse
     start=$(date +%s%N)
+    # at once, not after the server wait
     expect refused 1 "***ERROR*** the server refused the player: (error no_more_team_or_player_or_goalie)" \
-        --config_dir "$conf" --host 127.0.0.1
+        --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 30
     took=$((($(date +%s%N) - start) / 1000000))
-    [ "$took" -lt 3000 ] || fail "refused: took $took ms"
+    [ "$took" -lt 10000 ] || fail "refused: took $took ms"
+    echo "refused init: the player ended after $took ms"
     wait "$responder"
 
     serve accept

@@ -2,6 +2,7 @@
 // speaker queues, and what a teammate decodes from them.
 
 #include <src/sample_communication.h>
+#include <src/strategy.h>
 
 #include <vorn/common/audio_memory.h>
 #include <vorn/common/server_param.h>
@@ -9,6 +10,7 @@
 #include <vorn/player/offside_line_message.h>
 #include <vorn/player/player_command.h>
 
+#include "src/defender_scene.h"
 #include "support/action_test_fixture.h"
 #include "support/all_say_parsers.h"
 #include "support/stream_capture.h"
@@ -45,6 +47,24 @@ struct UnumCount : vorn::PlayerObject {
 
 class SampleCommunicationTest : public vorn_test::ActionTestFixture {
 protected:
+    // The speaker rotation falls back on the strategy's goalie number; a test that started a
+    // whole player earlier in the process left the formations' one there. These scenes know
+    // only the goalies they lay out.
+    int M_strategy_goalie = -1;
+
+    void SetUp() override
+    {
+        ActionTestFixture::SetUp();
+        M_strategy_goalie = StrategyTestAccess::goalieUnum(Strategy::i());
+        StrategyTestAccess::goalieUnum(Strategy::i()) = -1;
+    }
+
+    void TearDown() override
+    {
+        StrategyTestAccess::goalieUnum(Strategy::i()) = M_strategy_goalie;
+        ActionTestFixture::TearDown();
+    }
+
     /// The header characters of the queued blocks, in order.
     std::string headers() const
     {

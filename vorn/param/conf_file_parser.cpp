@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <utility>
 
 namespace vorn {
 
