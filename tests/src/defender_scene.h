@@ -24,6 +24,7 @@ public:
     {
         return strategy.M_positions;
     }
+    static int& goalieUnum(Strategy& strategy) { return strategy.M_goalie_unum; }
 };
 
 namespace vorn_test {

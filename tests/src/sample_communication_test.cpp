@@ -9,6 +9,7 @@
 #include <vorn/player/offside_line_message.h>
 #include <vorn/player/player_command.h>
 
+#include "defender_scene.h"
 #include "support/action_test_fixture.h"
 #include "support/all_say_parsers.h"
 #include "support/stream_capture.h"
@@ -45,6 +46,23 @@ struct UnumCount : vorn::PlayerObject {
 
 class SampleCommunicationTest : public vorn_test::ActionTestFixture {
 protected:
+    // The cases know our goalie from the world model only: the process-wide strategy may
+    // have read the team's formations for another test (the team's player reads them).
+    void SetUp() override
+    {
+        ActionTestFixture::SetUp();
+        M_saved_goalie = StrategyTestAccess::goalieUnum(Strategy::i());
+        StrategyTestAccess::goalieUnum(Strategy::i()) = -1;
+    }
+
+    void TearDown() override
+    {
+        StrategyTestAccess::goalieUnum(Strategy::i()) = M_saved_goalie;
+        ActionTestFixture::TearDown();
+    }
+
+    int M_saved_goalie = -1;
+
     /// The header characters of the queued blocks, in order.
     std::string headers() const
     {
