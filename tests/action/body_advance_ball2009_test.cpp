@@ -112,7 +112,7 @@ TEST_F(AdvanceBallTest, NarrowFanEvaluatesOnlyItsLowerLimit)
 }
 
 // The advance kick goes 30 m from the agent along the best direction of the game time.
-TEST_F(AdvanceBallTest, KicksAlongTheDirectionOfTheGameTime)
+TEST_F(AdvanceBallTest, KicksAlongTheDirectionOfTheLastUpdate)
 {
     const double lower = deg(std::atan2(-21.0, std::sqrt(900.0 - 21.0 * 21.0)));
 
@@ -126,15 +126,16 @@ TEST_F(AdvanceBallTest, KicksAlongTheDirectionOfTheGameTime)
     const double dir = (target - Vector2D(0, -10)).th().degree();
     EXPECT_NEAR(dir, kick()->kickDir(), 1e-6);
 
-    // An opponent now in the way changes nothing in this game time ...
+    // An opponent now in the way turns the kick away from it after an update of the same
+    // game time ...
     addOpponentAt(Vector2D(-0.5, -10) + Vector2D::polar2vector(10.0, AngleDeg(lower)));
     update();
     seeEverywhere();
     EXPECT_TRUE(Body_AdvanceBall2009().execute(&agent()));
     ASSERT_NE(nullptr, kick());
-    EXPECT_NEAR(dir, kick()->kickDir(), 1e-6);
+    EXPECT_GT(kick()->kickDir(), dir + 20.0);
 
-    // ... and turns the kick away from it in the next.
+    // ... and in the next game time.
     placeSelfAndBall(Vector2D(-0.5, -10));
     setPlayMode("free_kick_l");
     addOpponentAt(Vector2D(-0.5, -10) + Vector2D::polar2vector(10.0, AngleDeg(lower)));

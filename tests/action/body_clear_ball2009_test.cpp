@@ -153,8 +153,9 @@ TEST_F(ClearBallTest, ClearCourse)
     }
 }
 
-// The clear course is searched once per game time.
-TEST_F(ClearBallTest, ClearCourseOncePerGameTime)
+// The clear course is searched once per update of the world model, also within one game
+// time.
+TEST_F(ClearBallTest, ClearCourseOncePerUpdate)
 {
     placeSelfAndBall(Vector2D(0, 10));
     update();
@@ -162,8 +163,9 @@ TEST_F(ClearBallTest, ClearCourseOncePerGameTime)
 
     addOpponent(playerAt(4, Vector2D(0.5, 10) + Vector2D::polar2vector(10.0, AngleDeg(first))));
     update();
-    EXPECT_EQ(first, Body_ClearBall2009::get_clear_course(world()).degree());
-    EXPECT_NE(first, Body_ClearBall2009::get_clear_course_recursive(world(), 25.0, 4).degree());
+    const double fresh = Body_ClearBall2009::get_clear_course_recursive(world(), 25.0, 4).degree();
+    EXPECT_NE(first, fresh);
+    EXPECT_EQ(fresh, Body_ClearBall2009::get_clear_course(world()).degree());
 }
 
 // The clear kick: along +x at once when an opponent can kick the ball, else towards the

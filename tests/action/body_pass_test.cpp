@@ -298,9 +298,8 @@ TEST_F(BodyPassTest, DirectPassScore)
     EXPECT_NEAR(expect, main_route.score_, 1e-6);
 }
 
-// The search and its answer are kept for the whole game time, a search that found nothing
-// too; the next game time searches again.
-TEST_F(BodyPassTest, SearchesOncePerGameTime)
+// Every update of the world model, also within one game time, searches again.
+TEST_F(BodyPassTest, SearchesAgainAfterEveryUpdate)
 {
     placeSelfAndBall(Vector2D(0, 0));
     addDeepDefenders(45.0);
@@ -308,13 +307,14 @@ TEST_F(BodyPassTest, SearchesOncePerGameTime)
     seeEverywhere();
     EXPECT_FALSE(Body_Pass::get_best_pass(world(), nullptr, nullptr, nullptr));
 
-    // A teammate appears in the same game time: the answer stays.
+    // A teammate appears in the same game time: the update finds it.
     addTeammate(teammate(9, Vector2D(15, 0)));
     update();
     seeEverywhere();
-    EXPECT_FALSE(Body_Pass::get_best_pass(world(), nullptr, nullptr, nullptr));
+    EXPECT_TRUE(Body_Pass::get_best_pass(world(), nullptr, nullptr, nullptr));
 
-    // The next cycle finds it; a second teammate in that cycle changes nothing.
+    // The next cycle finds it too; a second teammate farther up in that cycle is found after
+    // the update and taken.
     placeSelfAndBall(Vector2D(0, 0));
     addTeammate(teammate(9, Vector2D(15, 0)));
     addDeepDefenders(45.0);
@@ -330,9 +330,8 @@ TEST_F(BodyPassTest, SearchesOncePerGameTime)
     seeEverywhere();
     Vector2D again;
     ASSERT_TRUE(Body_Pass::get_best_pass(world(), &again, nullptr, &receiver));
-    EXPECT_EQ(9, receiver);
-    EXPECT_NEAR(target.x, again.x, 1e-12);
-    EXPECT_NEAR(target.y, again.y, 1e-12);
+    EXPECT_EQ(10, receiver);
+    EXPECT_GT(again.x, target.x + 5.0);
 }
 
 // A teammate standing on the ball (the ball away from the agent) gives a direct receive

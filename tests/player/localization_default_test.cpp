@@ -657,18 +657,12 @@ TEST_F(LocalizationTest, BallThatCannotBeLocalized)
         EXPECT_EQ(c, untouched);
         EXPECT_EQ(d, untouched);
     }
-    {   // change values so large that the 16 candidates sum past the largest double
-        // (rate 1e307 at about 10 m, each candidate about 1e308): position only
-        const VisualSensor see = parse_see("(see 1 ((b) 10 0 1e308 0))");
-        ASSERT_EQ(see.balls().size(), 1u);
-        Vector2D a, b, c = untouched, d = untouched;
+    {   // change values no server sends (1e308, which would sum past the largest double
+        // here): the see refuses the ball before the localization gets it
         vorn_test::StreamCapture capture(std::cerr);
-        EXPECT_TRUE(loc.localizeBallRelative(see, 0.0, 0.5, &a, &b, &c, &d));
-        EXPECT_EQ(capture.text(),
-                  "localization_default (localizeBallRelative) unusable ball velocity\n");
-        EXPECT_NEAR(a.x, 9.986652, TABLE_TOL);  // movable row 10.0
-        EXPECT_EQ(c, untouched);
-        EXPECT_EQ(d, untouched);
+        const VisualSensor see = parse_see("(see 1 ((b) 10 0 1e308 0))");
+        EXPECT_TRUE(see.balls().empty());
+        EXPECT_NE(capture.text().find("chng read error"), std::string::npos);
     }
 }
 

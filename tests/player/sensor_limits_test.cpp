@@ -145,6 +145,11 @@ TEST(SensorLimits, ValuesUpToTheLimitsAreKept)
     EXPECT_EQ(p.err, "");
     EXPECT_EQ(p.body.speedMag(), speed);
 
+    // Under low view quality a lone value is a direction, negative as often as not.
+    Parsed low;
+    parse("(see 3 ((f t r 10) -3) ((F) -90) ((b) -45))", low);
+    EXPECT_EQ(low.err, "");
+
     parse("(see 3 ((b) 1000 -180 -100 36000))", p);
     EXPECT_EQ(p.err, "");
     ASSERT_EQ(p.see.balls().size(), 1u);

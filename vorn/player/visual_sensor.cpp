@@ -65,7 +65,8 @@ bool readPolar(const char* values, VisualSensor::PolarT* polar, const char* dist
 {
     const char* e = values;
     polar->dist_ = readValue(values, &e);
-    if (!SensorLimits::distance(polar->dist_)) {
+    // Alone (low view quality) the value is the direction.
+    if (!SensorLimits::distance(polar->dist_) && !SensorLimits::angle(polar->dist_)) {
         errorLine(dist_error + excerpt(values) + "]");
         return false;
     }

@@ -210,18 +210,20 @@ TEST_F(DribbleGeneratorsTest, QueuedDribbleJoinsOnlyTheListOfItsOwnTime)
     }
 }
 
-TEST_F(DribbleGeneratorsTest, ShortDribblesBuiltOncePerGameTime)
+TEST_F(DribbleGeneratorsTest, ShortDribblesBuiltOncePerUpdate)
 {
     kickerScene();
     update();
     const std::vector<CooperativeAction::Ptr> first = dribbles();
     const int count = ShortDribbleGenerator::instance().totalCount();
     ASSERT_FALSE(first.empty());
-    opponent(Vector2D(2.0, 0.0));
-    update();
-    ASSERT_EQ(dribbles().size(), first.size());
+    // Asked again before an update: the same list.
     EXPECT_EQ(dribbles().front().get(), first.front().get());
     EXPECT_EQ(ShortDribbleGenerator::instance().totalCount(), count);
+    // An opponent on the ball after an update of the same game time: built anew.
+    opponent(Vector2D(2.0, 0.0));
+    update();
+    EXPECT_NE(dribbles().size(), first.size());
 }
 
 TEST_F(DribbleGeneratorsTest, SelfPassesOnAnOpenField)
@@ -288,7 +290,7 @@ TEST_F(DribbleGeneratorsTest, SelfPassesNearOurGoalAndAgainstOpponents)
     }
 }
 
-TEST_F(DribbleGeneratorsTest, SelfPassesOnlyInPlayOncePerTime)
+TEST_F(DribbleGeneratorsTest, SelfPassesOnlyInPlayOncePerUpdate)
 {
     kickerScene();
     setPlayMode("kick_in_l");
@@ -300,10 +302,10 @@ TEST_F(DribbleGeneratorsTest, SelfPassesOnlyInPlayOncePerTime)
     update();
     const std::vector<CooperativeAction::Ptr> first = selfPasses();
     ASSERT_FALSE(first.empty());
+    EXPECT_EQ(selfPasses().front().get(), first.front().get());
     opponent(Vector2D(8.0, 0.0));
     update();
-    ASSERT_EQ(selfPasses().size(), first.size());
-    EXPECT_EQ(selfPasses().front().get(), first.front().get());
+    EXPECT_NE(selfPasses().size(), first.size());
 }
 
 TEST_F(DribbleGeneratorsTest, AdaptersOfferDribblesInPlayOnly)

@@ -288,7 +288,7 @@ TEST_F(StrictCheckPassGeneratorTest, NoPasserNoPasses)
     }
 }
 
-TEST_F(StrictCheckPassGeneratorTest, BuiltOncePerGameTimeAndSortedTowardsTheirGoal)
+TEST_F(StrictCheckPassGeneratorTest, BuiltOncePerUpdateAndSortedTowardsTheirGoal)
 {
     kickerScene();
     addTeammate(player(9, Vector2D(12.0, 6.0)));
@@ -308,14 +308,17 @@ TEST_F(StrictCheckPassGeneratorTest, BuiltOncePerGameTimeAndSortedTowardsTheirGo
     std::sort(sorted.begin(), sorted.end());
     EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
 
-    // An opponent in the way appears within the same game time: the list stands.
-    addOpponent(player(4, Vector2D(6.0, 3.0)));
-    update();
+    // Asked again before an update: the same list.
     const std::vector<CooperativeAction::Ptr>& again = passes();
     ASSERT_EQ(again.size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(again[i].get(), first[i].get());
     }
+
+    // An opponent in the way appears within the same game time: the update builds anew.
+    addOpponent(player(4, Vector2D(6.0, 3.0)));
+    update();
+    EXPECT_NE(passes().size(), first.size());
 
     // The next cycle builds anew.
     kickerScene();
