@@ -14,6 +14,7 @@ root=$(pwd)
 
 server=$(command -v rcssserver || true)
 server_src=${VORN_RCSSSERVER_SRC:-"$root/../shared/rcssserver"}
+[ -d "$server_src" ] && server_src=$(cd "$server_src" && pwd)
 if [ -z "$server" ] && [ ! -f "$server_src/install.sh" ]; then
     echo "run.sh: rcssserver (the soccer simulation server) is not installed." >&2
     echo "  Install it first with: sudo bash scripts/install-deps.sh --server" >&2
