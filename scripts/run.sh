@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the player in release mode and plays a short local match of the team against itself
-# on an installed rcssserver: the server and both teams run inside one private network
-# namespace (as root), bounded in time. Prints the score and where the game log is.
+# on rcssserver, which it first installs when it is missing (from ../shared/rcssserver, as
+# scripts/install-deps.sh --server does): the server and both teams run inside one private
+# network namespace (as root), bounded in time. Prints the score and where the game log is.
 # Arguments are handed to every player (see `build/src/vorn_player --help`).
 #
 # Environment: VORN_BUILD_DIR (default build), VORN_MATCH_DIR (default match/, the logs),
+# VORN_RCSSSERVER_SRC (the server's source folder, default ../shared/rcssserver),
 # VORN_HALF_TIME (seconds of a half in the server's terms, default 30: 300 cycles).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 server=$(command -v rcssserver || true)
-if [ -z "$server" ]; then
+server_src=${VORN_RCSSSERVER_SRC:-"$root/../shared/rcssserver"}
+[ -d "$server_src" ] && server_src=$(cd "$server_src" && pwd)
+if [ -z "$server" ] && [ ! -f "$server_src/install.sh" ]; then
     echo "run.sh: rcssserver (the soccer simulation server) is not installed." >&2
     echo "  Install it first with: sudo bash scripts/install-deps.sh --server" >&2
     echo "  (it builds the server from ../shared/rcssserver), then run this again." >&2
@@ -23,7 +27,18 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 
-bash scripts/install-deps.sh
+if [ -z "$server" ]; then
+    echo "run.sh: rcssserver is not installed: building and installing it from $server_src ..."
+    bash scripts/install-deps.sh --server
+    hash -r
+    server=$(command -v rcssserver || true)
+    if [ -z "$server" ]; then
+        echo "run.sh: rcssserver is still not on the PATH after installing it" >&2
+        exit 1
+    fi
+else
+    bash scripts/install-deps.sh
+fi
 
 build=${VORN_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORN_BUILD_TESTS=OFF

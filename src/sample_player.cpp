@@ -293,7 +293,7 @@ bool SamplePlayer::doForceKick()
         target.x = 45.0;
         dlog.addText(Logger::TEAM, "SamplePlayer::doForceKick: cross");
     }
-    vorn::Body_KickOneStep(target, 2.7, false).execute(this);
+    vorn::Body_KickOneStep(target, ServerParam::i().ballSpeedMax(), false).execute(this);
     setNeckAction(new vorn::Neck_ScanField());
     return true;
 }

@@ -594,7 +594,7 @@ double Strategy::get_normal_dash_power(const vorn::WorldModel& world)
 
     const ServerParam& SP = ServerParam::i();
     const vorn::SelfObject& self = world.self();
-    const double max_power = SP.maxPower();
+    const double max_power = SP.maxDashPower();
 
     if (self.staminaModel().capacityIsEmpty()) {
         return std::min(max_power, self.stamina() + self.playerType().extraStamina());

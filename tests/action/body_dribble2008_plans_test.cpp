@@ -3,6 +3,7 @@
 
 #include <vorn/action/body_dribble2008.h>
 
+#include <vorn/action/body_hold_ball2008.h>
 #include <vorn/action/intention_dribble2008.h>
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
@@ -449,6 +450,24 @@ TEST_F(DribblePlansTest, CollisionKickUpToMaxPowerRefusedBeyondTenPercentMore)
     }
 }
 
+TEST_F(DribblePlansTest, CollisionKickMeetsAMovingPlayerSideOn)
+{
+    // Facing +y and moving along it, the ball to the right and rolling away: the kick (in
+    // the body's frame) brings the ball to where the player is at the end of the cycle.
+    scene(Vector2D(0.0, 0.0), 90.0, Vector2D(0.7, 0.2), Vector2D(0.3, 0.1), {},
+          Vector2D(0.0, 0.5));
+    ASSERT_TRUE(Body_Dribble2008(Vector2D(0.0, 30.0), 1.0, 100.0, 3, false)
+                    .doCollideWithBall(&agent()));
+    ASSERT_NE(nullptr, kick());
+    EXPECT_GT(kick()->kickPower(), 30.0);
+    vorn_test::Body player{ Vector2D(0.0, 0.0), Vector2D(0.0, 0.5), 90.0 };
+    vorn_test::Body b{ Vector2D(0.7, 0.2), Vector2D(0.3, 0.1) };
+    vorn::StaminaModel stamina = world().self().staminaModel();
+    vorn_test::apply_command(bodyCommand(), type(), stamina, player, b);
+    vorn_test::advance(type(), player, b);
+    EXPECT_NEAR(0.0, player.pos.dist(b.pos), 1e-3);
+}
+
 TEST_F(DribblePlansTest, CollisionForTurnOnlyWhenTheNextTurnFallsShort)
 {
     // Standing, one turn covers 180 deg: no collision is needed for 150 deg.
@@ -635,6 +654,65 @@ TEST_F(DribblePlansTest, DodgeKicksTheBallAwayFromAnOpponentAtItOnTheAvoidingSid
     const Vector2D aim = polar(2.0, -108.0) - Vector2D(0.5, 0.0);
     EXPECT_NEAR(0.5, vel.r(), 1e-3);
     EXPECT_NEAR(0.0, (vel.th() - aim.th()).degree(), 0.1);
+}
+
+TEST_F(DribblePlansTest, AvoidKickSpeedFollowsTheTurnStillNeeded)
+{
+    // The ball goes 2 m out in the avoiding direction: at 0.7 when that lies along the body
+    // line (within 23.5 deg, the kickable area's width seen from 2 m), at 0.5 when the next
+    // turn can face it, at 0.3 otherwise.
+    struct Case {
+        const char* name;
+        Vector2D vel;       // the player's
+        Vector2D ball_rel;
+        double avoid;
+        double speed;
+    };
+    const std::vector<Case> cases = {
+        { "along the body", Vector2D(0.0, 0.0), Vector2D(0.5, 0.0), 10.0, 0.7 },
+        { "across, standing: one turn", Vector2D(0.0, 0.0), Vector2D(0.5, 0.0), 90.0, 0.5 },
+        // moving at 0.8: one turn covers 69 deg; the drift's end sees the target at 101 deg
+        { "across, running: beyond a turn", Vector2D(0.8, 0.0), Vector2D(0.6, 0.5), 60.0, 0.3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene(Vector2D(0.0, 0.0), 0.0, c.ball_rel, Vector2D(0.0, 0.0), {}, c.vel);
+        EXPECT_TRUE(Body_Dribble2008(Vector2D(20.0, 0.0), 1.0, 100.0, 3, true)
+                        .doAvoidKick(&agent(), AngleDeg(c.avoid)));
+        ASSERT_NE(nullptr, kick()) << bodyText();
+        const Vector2D vel = ballVelAfterKick();
+        EXPECT_NEAR(c.speed, vel.r(), 1e-3);
+        EXPECT_NEAR(0.0, (vel.th() - (polar(2.0, c.avoid) - c.ball_rel).th()).degree(), 0.1);
+    }
+}
+
+TEST_F(DribblePlansTest, AvoidKickHoldsTheBallWhenTheKickIsTooStrongOrHitsThePlayer)
+{
+    struct Case {
+        const char* name;
+        Vector2D ball_vel;
+        double avoid;
+    };
+    const std::vector<Case> cases = {
+        // 0.7 + 2.2 of speed to turn round: above the maximum power
+        { "power over", Vector2D(-2.2, 0.0), 10.0 },
+        // straight back through the player
+        { "through the player", Vector2D(0.0, 0.0), 180.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene(Vector2D(0.0, 0.0), 0.0, Vector2D(0.5, 0.0), c.ball_vel);
+        // standing: the hold turns towards the avoiding direction
+        vorn::Body_HoldBall2008(true, polar(20.0, c.avoid), Vector2D::INVALIDATED)
+            .execute(&agent());
+        const std::string hold = bodyText();
+        ASSERT_NE("", hold);
+
+        scene(Vector2D(0.0, 0.0), 0.0, Vector2D(0.5, 0.0), c.ball_vel);
+        EXPECT_TRUE(Body_Dribble2008(Vector2D(20.0, 0.0), 1.0, 100.0, 3, true)
+                        .doAvoidKick(&agent(), AngleDeg(c.avoid)));
+        EXPECT_EQ(hold, bodyText());
+    }
 }
 
 }  // namespace

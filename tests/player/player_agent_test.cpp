@@ -15,6 +15,7 @@
 
 #include "support/fake_server.h"
 #include "support/line_count.h"
+#include "support/scoped_debug_log.h"
 #include "support/scoped_params.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
@@ -70,6 +71,7 @@ bool init_agent(TestPlayerAgent& agent, vorn::BasicClient& client,
 class PlayerAgentServerTest : public ::testing::Test {
 protected:
     vorn_test::ScopedParams M_params;
+    vorn_test::ScopedDebugLog M_idle_log;  // an agent started with --debug opens the logger
     FakeServer M_server;
     vorn::BasicClient M_client;
     TestPlayerAgent M_agent;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,6 +157,39 @@ TEST_F(SelfInterceptTest, GoalieChasesBackwardsNearOurGoalOthersTurn)
             EXPECT_DOUBLE_EQ(-100.0, first_long->dashPower());
         } else {
             EXPECT_EQ(7, first_long->reachCycle());
+            EXPECT_EQ(1, first_long->turnCycle());
+            EXPECT_DOUBLE_EQ(100.0, first_long->dashPower());
+        }
+    }
+}
+
+TEST_F(SelfInterceptTest, BackwardChaseKeepsToTheServersDashPowerRange)
+{
+    // The scene above under narrower backward ranges. Without backward power (the server's
+    // min_dash_power 0 today) the goalie turns and runs forwards: one turn and five dashes
+    // bring the ball within its catchable area at cycle 6. With half of it no backward dash
+    // is planned below -50.
+    for (const double min_power : { 0.0, -50.0 }) {
+        SCOPED_TRACE(min_power);
+        setServerParam("(server_param (min_dash_power " + std::to_string(min_power) + "))");
+        InterceptScene sc;
+        sc.last_kicker_side = vorn::RIGHT;
+        sc.setSelf(Vector2D(-46.0, 0.0), 0.0, 4000.0, -1.0, Vector2D(0.0, 0.0), true);
+        sc.setBall(Vector2D(-51.0, 0.0), Vector2D(0.0, 0.0));
+        const std::vector<InterceptInfo> list = predict(sc, roll(sc, 5), 30);
+        ASSERT_FALSE(list.empty());
+        bool backwards = false;
+        for (const InterceptInfo& i : list) {
+            EXPECT_GE(i.dashPower(), min_power) << i.reachCycle();
+            EXPECT_LE(i.dashPower(), 100.0) << i.reachCycle();
+            backwards = backwards || i.dashPower() < 0.0;
+        }
+        if (min_power == 0.0) {
+            EXPECT_FALSE(backwards);
+            const auto first_long = std::find_if(
+                list.begin(), list.end(), [](const InterceptInfo& i) { return i.reachCycle() >= 6; });
+            ASSERT_NE(list.end(), first_long);
+            EXPECT_EQ(6, first_long->reachCycle());
             EXPECT_EQ(1, first_long->turnCycle());
             EXPECT_DOUBLE_EQ(100.0, first_long->dashPower());
         }

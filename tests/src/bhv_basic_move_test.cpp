@@ -3,6 +3,7 @@
 #include <src/neck_offensive_intercept_neck.h>
 #include <src/strategy.h>
 
+#include "src/strategy_test_access.h"
 #include "support/action_test_fixture.h"
 #include "support/stream_capture.h"
 #include "support/world_model_access.h"
@@ -43,6 +44,10 @@ protected:
     {
         return dynamic_cast<vorn::Neck_TurnToBallOrScan*>(neckAction()) != nullptr;
     }
+
+private:
+    // Some tests update the process-wide strategy (held-ball clock, situation, positions).
+    StrategyTestAccess::Scoped M_keep_strategy;
 };
 
 TEST_F(BasicMoveTest, InterceptsWhenFirstToTheBallElseWalksHome)

@@ -2,12 +2,13 @@
 #define VORN_TESTS_SRC_DEFENDER_SCENE_H
 
 // A scene for the defenders' moves: the action fixture with the agent's home position set in
-// the strategy (the strategy's positions come back after each test), scenes described as
+// the strategy (the strategy comes back as it was after each test), scenes described as
 // values so that one scene can be laid out again, and the text of the body command that an
 // action registers in a scene, to compare a move with the single action it should come to.
 
 #include <src/strategy.h>
 
+#include "src/strategy_test_access.h"
 #include "support/action_test_fixture.h"
 
 #include <vorn/geom/vector_2d.h>
@@ -17,44 +18,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-class StrategyTestAccess {
-public:
-    static std::array<vorn::Vector2D, 11>& positions(Strategy& strategy)
-    {
-        return strategy.M_positions;
-    }
-    /// The flag that lets the formations be read once per process.
-    static bool& initialized(Strategy& strategy) { return strategy.M_initialized; }
-    /// Our goalie's number as the formations name it (-1 before they are read).
-    static int& goalieUnum(Strategy& strategy) { return strategy.M_goalie_unum; }
-};
-
-/// For a test that starts the team's player: lets it read the formations again, and puts
-/// back afterwards whether they were read and the goalie number they name, which later tests
-/// of the communication policy depend on.
-class ScopedStrategyRead {
-public:
-    ScopedStrategyRead()
-        : M_initialized(StrategyTestAccess::initialized(Strategy::instance())),
-          M_goalie_unum(StrategyTestAccess::goalieUnum(Strategy::instance()))
-    {
-        StrategyTestAccess::initialized(Strategy::instance()) = false;
-    }
-
-    ~ScopedStrategyRead()
-    {
-        StrategyTestAccess::initialized(Strategy::instance()) = M_initialized;
-        StrategyTestAccess::goalieUnum(Strategy::instance()) = M_goalie_unum;
-    }
-
-    ScopedStrategyRead(const ScopedStrategyRead&) = delete;
-    ScopedStrategyRead& operator=(const ScopedStrategyRead&) = delete;
-
-private:
-    bool M_initialized;
-    int M_goalie_unum;
-};
 
 namespace vorn_test {
 
@@ -86,18 +49,6 @@ inline PlayerState player_at(const int unum, const vorn::Vector2D& pos,
 
 class DefenderScene : public ActionTestFixture {
 protected:
-    void SetUp() override
-    {
-        ActionTestFixture::SetUp();
-        M_saved_positions = StrategyTestAccess::positions(Strategy::i());
-    }
-
-    void TearDown() override
-    {
-        StrategyTestAccess::positions(Strategy::i()) = M_saved_positions;
-        ActionTestFixture::TearDown();
-    }
-
     /// The strategy's home position of our player unum (the agent is number 7).
     void setHome(const vorn::Vector2D& home, const int unum = 7)
     {
@@ -135,7 +86,7 @@ protected:
     }
 
 private:
-    std::array<vorn::Vector2D, 11> M_saved_positions;
+    StrategyTestAccess::Scoped M_keep_strategy;
 };
 
 }  // namespace vorn_test

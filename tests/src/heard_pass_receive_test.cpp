@@ -12,8 +12,9 @@
 #include <vorn/common/stamina_model.h>
 #include <vorn/player/say_message.h>
 
-#include "src/defender_scene.h"
+#include "src/strategy_test_access.h"
 #include "support/fake_server.h"
+#include "support/scoped_params.h"
 #include "support/server_motion.h"
 #include "support/stream_capture.h"
 
@@ -67,14 +68,11 @@ std::string fmt(const double v)
 
 class HeardPassReceiveTest : public ::testing::Test {
 protected:
-    void SetUp() override { restoreParameters(); }
-    void TearDown() override { restoreParameters(); }
-
-    static void restoreParameters()
-    {
-        vorn::ServerParam::instance().setDefaultParam();
-        vorn::PlayerTypeSet::instance().resetDefaultType();
-    }
+    // The player reads the formations and the goalie number into the process-wide strategy
+    // and takes the server's parameters: both are put back when the test ends. First, so
+    // that they go back after the agent is gone.
+    vorn_test::ScopedParams M_keep_params;
+    StrategyTestAccess::Scoped M_keep_strategy;
 
     // The ball rolls from the passer's feet along y = 12; teammate 8 stands next to its path
     // and gets there first; we (7) start 12 m from the path.
@@ -98,14 +96,12 @@ protected:
                + player(9, passer) + ")";
     }
 
-    ScopedStrategyRead M_strategy;  // before the agent, gone after it
     FakeServer M_server;
     vorn::BasicClient M_client;
     MovingPlayer M_agent;
     long M_cycle = 0;
 
-    /// Starts the player as number 7 of the left team in a synchronous play-on game. The
-    /// strategy reads its formations once per process, so one test plays every scene.
+    /// Starts the player as number 7 of the left team in a synchronous play-on game.
     bool start()
     {
         StreamCapture out(std::cout);

@@ -1,244 +1,255 @@
-// The team's player replays, through its offline message dispatch, sees and sense_bodies that
-// a server mangling its messages could send: distances of 2.1e9 and 1e20, speeds near the int
-// limit. It must go on deciding: one body command per think, nothing that is not a number in
-// a command, each decision well within the cycle. A decision that never ends stops the whole
-// test binary after a deadline instead of hanging it.
+// The decision cycle's pre-emptive steps on scenes laid out by hand: which step decides when
+// several apply (the freeze, before kick-off, the lost ball, the shot, the queued intention,
+// the kick at the same time as an opponent) and what the step leaves registered.
 
 #include <src/sample_player.h>
 #include <src/strategy.h>
+#include <src/view_tactical.h>
 
-#include <vorn/common/basic_client.h>
-#include <vorn/common/player_type_set.h>
+#include <vorn/action/kick_table.h>
+#include <vorn/action/neck_scan_field.h>
+#include <vorn/action/neck_turn_to_ball_or_scan.h>
 #include <vorn/common/server_param.h>
-#include <vorn/player/action_effector.h>
-#include <vorn/player/player_command.h>
+#include <vorn/player/soccer_intention.h>
 
-#include "src/defender_scene.h"
-#include "support/stream_capture.h"
-#include "support/temp_file.h"
+#include "src/strategy_test_access.h"
+#include "support/action_test_fixture.h"
+#include "support/server_motion.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
-#include <mutex>
-#include <sstream>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// A decision must take well under the 100 ms of a cycle; measured as the thread's CPU time,
-// so that a loaded machine does not count against it.
-constexpr double MAX_DECISION_MSEC = 100.0;
+using vorn::Vector2D;
+using vorn_test::PlayerState;
+using vorn_test::SelfState;
 
-// The whole replay; a decision that never ends trips it.
-constexpr std::chrono::seconds REPLAY_DEADLINE(120);
-
-double thread_cpu_msec()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) * 1.0e-6;
-}
-
-/// Ends the process with a message unless it is destroyed within the deadline.
-class Deadline {
+/// The team's player with its pre-emptive steps in reach.
+class PreprocessPlayer : public SamplePlayer {
 public:
-    Deadline(const std::chrono::seconds limit, const char* what)
-        : M_thread([this, limit, what] {
-              std::unique_lock<std::mutex> lock(M_mutex);
-              if (!M_cv.wait_for(lock, limit, [this] { return M_done; })) {
-                  std::fprintf(stderr, "%s: did not end within %lld s\n", what,
-                               static_cast<long long>(limit.count()));
-                  std::fflush(stderr);
-                  std::_Exit(EXIT_FAILURE);
-              }
-          })
-    {
-    }
+    using SamplePlayer::doPreprocess;
+};
 
-    ~Deadline()
+/// A queued plan that counts its steps and never ends by itself.
+class CountingIntention : public vorn::SoccerIntention {
+public:
+    explicit CountingIntention(int* executed) : M_executed(executed) {}
+    bool finished(const vorn::PlayerAgent*) override { return false; }
+    bool execute(vorn::PlayerAgent*) override
     {
-        {
-            const std::lock_guard<std::mutex> lock(M_mutex);
-            M_done = true;
-        }
-        M_cv.notify_all();
-        M_thread.join();
+        ++*M_executed;
+        return true;
     }
 
 private:
-    std::mutex M_mutex;
-    std::condition_variable M_cv;
-    bool M_done = false;
-    std::thread M_thread;
+    int* M_executed;
 };
 
-/// The team's player, with the CPU time and the commands of every decision.
-class ReplayedPlayer : public SamplePlayer {
-public:
-    std::vector<double> decision_msec;
-    /// Per decision, the body command's text; empty when there was none to send.
-    std::vector<std::string> bodies;
-    /// Per decision, all the commands but the say (its text is not numbers).
-    std::vector<std::string> commands;
+enum class Step { Frozen, BeforeKickOff, BallLost, Shot, Intention, ForceKick, None };
 
+struct PreprocessCase {
+    const char* name;
+    const char* mode;
+    bool goalie;            // our goalie (number 1) instead of number 7
+    Vector2D self_pos;
+    int tackle_expires;
+    int charged_expires;
+    Vector2D ball_rel;      // from the agent
+    int ball_count;         // cycles since the ball was seen
+    bool opponent_at_ball;  // an opponent can kick the ball too
+    bool intention;         // a queued intention that would act
+    Step expected;
+};
+
+const Vector2D HOME(-10.0, 5.0);  // number 7's home position before kick-off
+
+class SamplePlayerPreprocessTest : public vorn_test::ActionTestFixture {
 protected:
-    void handleActionStart() override
+    void SetUp() override
     {
-        M_start = thread_cpu_msec();
-        SamplePlayer::handleActionStart();
+        ActionTestFixture::SetUp();
+        // A maximum ball speed above the compiled-in 2.7, as the server sends today.
+        setServerParams("(ball_speed_max 3.0)");
+        vorn::KickTable::instance().createTables();  // the shot kicks with it
+        StrategyTestAccess::positions(Strategy::i()).at(6) = HOME;
     }
 
-    void communicationImpl() override
+    std::unique_ptr<vorn::PlayerAgent> createAgent() override
     {
-        SamplePlayer::communicationImpl();
-        const vorn::ActionEffector& e = effector();
-        std::ostringstream body;
-        if (e.bodyCommand()) e.bodyCommand()->toStr(body);  // nothing when not finite
-        std::ostringstream os;
-        os << body.str();
-        if (e.turnNeckCommand()) e.turnNeckCommand()->toStr(os);
-        if (e.changeViewCommand()) e.changeViewCommand()->toStr(os);
-        if (e.pointtoCommand()) e.pointtoCommand()->toStr(os);
-        if (e.attentiontoCommand()) e.attentiontoCommand()->toStr(os);
-        bodies.push_back(body.str());
-        commands.push_back(os.str());
+        return std::make_unique<PreprocessPlayer>();
     }
 
-    void handleActionEnd() override
+    PreprocessPlayer& player() { return static_cast<PreprocessPlayer&>(agent()); }
+
+    /// Lays out the scene: the ball rolls at ball_vel; their goalie stands off their goal.
+    void lay(const PreprocessCase& c, const Vector2D& ball_vel = Vector2D(0.0, 0.0))
     {
-        SamplePlayer::handleActionEnd();
-        decision_msec.push_back(thread_cpu_msec() - M_start);
+        if (c.goalie) {
+            newAgent(vorn::LEFT, 1, true);
+        } else {
+            newAgent();
+        }
+        SelfState self;
+        self.pos = c.self_pos;
+        self.tackle_expires = c.tackle_expires;
+        self.charged_expires = c.charged_expires;
+        setSelf(self);
+        const Vector2D ball = c.self_pos + c.ball_rel;
+        setBall(vorn_test::BallState{ ball, ball_vel, c.ball_count, c.ball_count });
+        PlayerState keeper;
+        keeper.unum = 1;
+        keeper.goalie = true;
+        keeper.pos = Vector2D(51.0, 8.0);
+        keeper.pos_count = 3;
+        addOpponent(keeper);
+        if (c.opponent_at_ball) {
+            PlayerState opp;
+            opp.unum = 4;
+            opp.pos = ball + Vector2D(0.0, 0.8);
+            opp.body = 180.0;
+            addOpponent(opp);
+        }
+        setPlayMode(c.mode);
+        update();
+        if (c.intention) {
+            agent().setIntention(new CountingIntention(&M_intention_steps));
+        }
+        M_intention_steps = 0;
     }
+
+    /// The ball's velocity after the registered kick.
+    Vector2D ballVelAfterKick() const
+    {
+        vorn_test::Body self{ world().self().pos(), world().self().vel(),
+                              world().self().body().degree() };
+        vorn_test::Body ball{ world().ball().pos(), world().ball().vel() };
+        vorn::StaminaModel stamina = world().self().staminaModel();
+        vorn_test::apply_command(bodyCommand(), world().self().playerType(), stamina, self,
+                                 ball);
+        return ball.vel;
+    }
+
+    template <typename Kind, typename Action>
+    static bool is(Action* action)
+    {
+        return dynamic_cast<Kind*>(action) != nullptr;
+    }
+
+    int M_intention_steps = 0;
 
 private:
-    double M_start = 0.0;
+    StrategyTestAccess::Scoped M_keep_strategy;
 };
 
-// The head of a recorded offline log up to its first sense_body (init reply, parameters,
-// player types), with the init reply made player 7's in play.
-std::string log_head()
+TEST_F(SamplePlayerPreprocessTest, FirstStepThatAppliesDecides)
 {
-    std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/replay/replay-1.ocl");
-    std::string head;
-    std::string line;
-    while (std::getline(in, line) && line.rfind("(sense_body", 0) != 0) {
-        if (line.rfind("(init ", 0) == 0) {
-            line = "(init l 7 before_kick_off)";
-        }
-        head += line + '\n';
-    }
-    return head;
-}
-
-// Flags as player 7 sees them standing at (-5, 0) facing the opponents' goal.
-const char* const FLAGS = "((f c) 5 0) ((f p r c) 41 0) ((f p r t) 45.7 -26) ((f p r b) 45.7 26)"
-                          " ((g r) 57.5 0) ((f g r t) 57.9 -7) ((f g r b) 57.9 7)";
-
-std::string sense_body(const long t, const std::string& speed)
-{
-    return "(sense_body " + std::to_string(t) + " (view_mode high normal) (stamina 8000 1 130600)"
-           " (speed " + speed + ") (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0)"
-           " (turn_neck 0) (catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0)"
-           " (target 0 0) (count 0)) (focus (target none) (count 0)) (tackle (expires 0)"
-           " (count 0)) (collision none) (foul (charged 0) (card none)))";
-}
-
-std::string see(const long t, const std::string& objects)
-{
-    return "(see " + std::to_string(t) + ' ' + FLAGS + " ((b) 0.6 0 0 0) " + objects + ')';
-}
-
-class SamplePlayerMangledTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        vorn::ServerParam::instance().setDefaultParam();
-        vorn::PlayerTypeSet::instance().resetDefaultType();
-    }
-
-    /// Replays log as player 7's offline log through the team's player; returns it.
-    void replay(const std::string& log, ReplayedPlayer& player)
-    {
-        vorn_test::TempDir dir;
-        ASSERT_FALSE(dir.path().empty());
-        {
-            std::ofstream out(dir.file("mangle-7.ocl"));
-            out << log;
-        }
-        vorn_test::StreamCapture out(std::cout);
-        vorn_test::StreamCapture err(std::cerr);
-        vorn::BasicClient client;
-        const char* argv[] = { "player", "--team_name", "mangle", "--offline_client_number",
-                               "7", "--log_dir", dir.path().c_str(), "--config_dir",
-                               VORN_FORMATION_DIR };
-        ASSERT_TRUE(player.init(&client, 9, argv)) << err.text();
-        const Deadline deadline(REPLAY_DEADLINE, "the mangled replay");
-        client.run(&player);
-    }
-
-    ScopedStrategyRead M_strategy;
-};
-
-TEST_F(SamplePlayerMangledTest, KeepsDecidingWithinItsCycle)
-{
-    // Game times of their own: the planners' caches are kept per game time for the process.
-    const long t0 = 7001;
-    struct Cycle {
-        const char* what;
-        std::string speed;    // of the sense_body
-        std::string objects;  // of the see, besides the flags and the ball at the feet
-        bool body = true;     // a body command is expected
+    const Vector2D mid(0.0, 0.0);
+    const Vector2D near_goal(38.0, 0.0);
+    const Vector2D at_feet(0.5, 0.0);
+    const Vector2D aside(0.0, 5.0);
+    const PreprocessCase cases[] = {
+        { "tackle freeze over a kick with an opponent", "play_on", false, mid, 3, 0, at_feet,
+          0, true, true, Step::Frozen },
+        { "foul freeze over kick-off", "before_kick_off", false, mid, 0, 2, at_feet, 0, false,
+          false, Step::Frozen },
+        { "before kick-off over a lost ball", "before_kick_off", false, mid, 0, 0, aside, 30,
+          false, false, Step::BeforeKickOff },
+        { "after their goal as before kick-off", "goal_r_1", false, mid, 0, 0, aside, 0, false,
+          false, Step::BeforeKickOff },
+        { "ball unseen for 6 cycles", "play_on", false, mid, 0, 0, aside, 6, false, true,
+          Step::BallLost },
+        { "ball unseen for 5 cycles", "play_on", false, mid, 0, 0, aside, 5, false, false,
+          Step::None },
+        { "goalie: ball unseen for 10 cycles", "play_on", true, Vector2D(-45.0, 0.0), 0, 0, aside,
+          10, false, false, Step::None },
+        { "goalie: ball unseen for 11 cycles", "play_on", true, Vector2D(-45.0, 0.0), 0, 0, aside,
+          11, false, false, Step::BallLost },
+        { "shot over the intention and the kick with an opponent", "play_on", false, near_goal,
+          0, 0, at_feet, 0, true, true, Step::Shot },
+        { "no shot in our indirect free kick", "indirect_free_kick_l", false, near_goal, 0, 0,
+          at_feet, 0, false, false, Step::None },
+        { "intention over the kick with an opponent", "play_on", false, mid, 0, 0, at_feet, 0,
+          true, true, Step::Intention },
+        { "kick with an opponent", "play_on", false, mid, 0, 0, at_feet, 0, true, false,
+          Step::ForceKick },
+        { "no kick with an opponent for the goalie", "play_on", true, Vector2D(-40.0, 0.0), 0,
+          0, at_feet, 0, true, false, Step::None },
+        { "no kick with an opponent in our free kick", "free_kick_l", false, mid, 0, 0, at_feet,
+          0, true, false, Step::None },
+        { "nothing to do", "play_on", false, mid, 0, 0, at_feet, 0, false, false, Step::None },
     };
-    const Cycle cycles[] = {
-        { "sane", "0.2 0", "((p \"mangle\" 8) 12 30 0 0 0 0) ((p \"opp\" 4) 9 -20 0 0 0 0)" },
-        { "speed near the int limit", "2147483647 0", "" },
-        { "speed near the int limit, turned", "2147483000 -170", "" },
-        { "players at 2.1e9 and 1e20", "0.2 0",
-          "((p \"mangle\" 8) 2.1e9 30 0 0 0 0) ((p \"opp\" 4) 1e20 -20 0 0 0 0)"
-          " ((p \"opp\" 5) 2147483647 10)" },
-        { "both", "2147483647 90",
-          "((p \"mangle\" 9) 1e20 45 2147483647 0 0 0) ((p \"opp\" 6) 2.1e9 -45 0 0 0 0)" },
-        { "moving players near the int limit", "0.5 0",
-          "((p \"mangle\" 10) 15 10 -2147483647 2147483647 0 0)"
-          " ((p \"opp\" 7) 3 -10 2147483647 -2147483647 90 0)" },
-        // The speed's length is infinite: turns of nothing, which once kept the dribble
-        // planner counting for ever. The body command computed from it is not a number and
-        // is not sent; the sensor is what must refuse such a speed.
-        { "speed whose square is beyond the double", "1e155 0", "", false },
-        { "sane again", "0.2 0", "((p \"mangle\" 8) 12 30 0 0 0 0)" },
-    };
+    for (const PreprocessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lay(c);
+        ASSERT_EQ(c.opponent_at_ball, world().existKickableOpponent());
 
-    std::string log = log_head();
-    log += "(hear " + std::to_string(t0) + " referee play_on)\n";
-    long t = t0;
-    for (const Cycle& c : cycles) {
-        log += sense_body(t, c.speed) + '\n' + see(t, c.objects) + "\n(think)\n";
-        ++t;
-    }
-
-    ReplayedPlayer player;
-    replay(log, player);
-
-    const std::size_t n = sizeof(cycles) / sizeof(cycles[0]);
-    ASSERT_EQ(player.commands.size(), n);
-    ASSERT_EQ(player.bodies.size(), n);
-    ASSERT_EQ(player.decision_msec.size(), n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string& command = player.commands[i];
-        if (cycles[i].body) {
-            EXPECT_FALSE(player.bodies[i].empty()) << cycles[i].what << ": no body command";
+        const bool decided = player().doPreprocess();
+        EXPECT_EQ(c.expected != Step::None, decided);
+        EXPECT_EQ(c.expected == Step::Intention ? 1 : 0, M_intention_steps);
+        EXPECT_TRUE(is<View_Tactical>(viewAction()));
+        switch (c.expected) {
+        case Step::Frozen:
+            EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
+            EXPECT_TRUE(is<vorn::Neck_TurnToBallOrScan>(neckAction()));
+            break;
+        case Step::BeforeKickOff:
+            ASSERT_NE(nullptr, move()) << bodyText();
+            EXPECT_DOUBLE_EQ(HOME.x, move()->movePos().x);
+            EXPECT_DOUBLE_EQ(HOME.y, move()->movePos().y);
+            break;
+        case Step::BallLost:
+            // the body turns to find the ball
+            EXPECT_NE(nullptr, turn()) << bodyText();
+            break;
+        case Step::Shot:
+            ASSERT_NE(nullptr, kick()) << bodyText();
+            EXPECT_EQ(nullptr, intention());  // the shot drops the queued plan
+            EXPECT_FALSE(is<vorn::Neck_ScanField>(neckAction()));
+            break;
+        case Step::Intention:
+            EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
+            break;
+        case Step::ForceKick:
+            ASSERT_NE(nullptr, kick()) << bodyText();
+            EXPECT_TRUE(is<vorn::Neck_ScanField>(neckAction()));
+            break;
+        case Step::None:
+            EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
+            break;
         }
-        EXPECT_EQ(command.find("nan"), std::string::npos) << cycles[i].what << ": " << command;
-        EXPECT_EQ(command.find("inf"), std::string::npos) << cycles[i].what << ": " << command;
-        EXPECT_LT(player.decision_msec[i], MAX_DECISION_MSEC) << cycles[i].what;
+    }
+}
+
+TEST_F(SamplePlayerPreprocessTest, KickWithAnOpponentGoesAtTheServersMaximumBallSpeed)
+{
+    // The ball already rolls towards the target: one kick brings it to ball_speed_max (3.0
+    // from the server) at the centre of their goal, or at (45, 0) from a wing near their goal.
+    struct Case {
+        const char* name;
+        Vector2D self_pos;
+        Vector2D target;
+    };
+    const Case cases[] = {
+        { "to their goal", Vector2D(0.0, 0.0), Vector2D(52.5, 0.0) },
+        { "cross from the wing", Vector2D(40.0, -33.0), Vector2D(45.0, 0.0) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PreprocessCase scene{ c.name,  "play_on",   false, c.self_pos,
+                                    0,       0,           Vector2D(0.5, 0.0), 0,
+                                    true,    false,       Step::ForceKick };
+        const Vector2D ball = c.self_pos + scene.ball_rel;
+        lay(scene, Vector2D::polar2vector(1.0, (c.target - ball).th()));
+        ASSERT_TRUE(player().doPreprocess());
+        ASSERT_NE(nullptr, kick()) << bodyText();
+        ASSERT_TRUE(is<vorn::Neck_ScanField>(neckAction()));  // not a shot
+        const Vector2D vel = ballVelAfterKick();
+        EXPECT_NEAR(3.0, vel.r(), 0.01);
+        EXPECT_NEAR(0.0, (vel.th() - (c.target - ball).th()).degree(), 1.0);
     }
 }
 

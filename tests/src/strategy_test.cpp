@@ -9,6 +9,7 @@
 #include <vorn/player/world_model.h>
 #include <vorn/util/file_text.h>
 
+#include "support/scoped_params.h"
 #include "support/stream_capture.h"
 #include "support/world_model_access.h"
 
@@ -752,7 +753,7 @@ TEST(Strategy, NormalDashPower)
 {
     Field f;
     const ServerParam& SP = ServerParam::i();
-    const double max = SP.maxPower();
+    const double max = SP.maxDashPower();
     const double stamina_max = SP.staminaMax();
     const double inc = f.wm.self().playerType().staminaIncMax();
     // behind everybody's lines, nothing special: 1.7 recovery steps
@@ -826,6 +827,36 @@ TEST(Strategy, NormalDashPower)
     WorldModelTestAccess::setSelfStamina(f.wm, 30.0, 1.0, 0.0);
     EXPECT_DOUBLE_EQ(Strategy::get_normal_dash_power(f.wm),
                      std::min(max, 30.0 + f.wm.self().playerType().extraStamina()));
+}
+
+TEST(Strategy, NormalDashPowerIsBoundByTheMaximumDashPowerNotTheKickPower)
+{
+    // A server with the dash maximum below the kick maximum (maxpower).
+    vorn_test::ScopedParams params;
+    StreamCapture err(std::cerr);
+    ASSERT_TRUE(ServerParam::instance().parse("(server_param (maxpower 100) (max_dash_power 60))",
+                                              15.0))
+        << err.text();
+    const double stamina_max = ServerParam::i().staminaMax();
+
+    Field f;
+    WorldModelTestAccess::setSelfStamina(f.wm, stamina_max, 1.0, -1.0);
+    WorldModelTestAccess::placeBall(f.wm, Vector2D(0.0, 0.0));
+    WorldModelTestAccess::setOffsideLineX(f.wm, 30.0);
+    // behind our defence line with the ball near it
+    WorldModelTestAccess::ourDefenseLineX(f.wm) = 5.0;
+    EXPECT_DOUBLE_EQ(Strategy::get_normal_dash_power(f.wm), 60.0);
+    // beyond the offside line
+    WorldModelTestAccess::ourDefenseLineX(f.wm) = -50.0;
+    WorldModelTestAccess::setOffsideLineX(f.wm, -50.0);
+    EXPECT_DOUBLE_EQ(Strategy::get_normal_dash_power(f.wm), 60.0);
+    // nothing special: 1.7 recovery steps (76.5) capped
+    WorldModelTestAccess::setOffsideLineX(f.wm, 30.0);
+    ASSERT_GT(f.wm.self().playerType().staminaIncMax() * 1.7, 60.0);
+    EXPECT_DOUBLE_EQ(Strategy::get_normal_dash_power(f.wm), 60.0);
+    // an empty capacity with more stamina left than the maximum
+    WorldModelTestAccess::setSelfStamina(f.wm, 90.0, 1.0, 0.0);
+    EXPECT_DOUBLE_EQ(Strategy::get_normal_dash_power(f.wm), 60.0);
 }
 
 }  // namespace

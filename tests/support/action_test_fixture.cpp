@@ -99,13 +99,19 @@ void
 ActionTestFixture::newAgent(const vorn::SideID side, const int unum, const bool goalie)
 {
     M_agent.reset();
-    M_agent = std::make_unique<ActionTestAgent>();
+    M_agent = createAgent();
     StreamCapture capture(std::cerr);
     ASSERT_TRUE(writable(world()).initTeamInfo("vorn_test", side, unum, goalie))
         << capture.text();
     M_time = GameTime(S_next_cycle++, 0);
     WorldModelTestAccess::setTime(writable(world()), M_time);
     setPlayMode("play_on");
+}
+
+std::unique_ptr<vorn::PlayerAgent>
+ActionTestFixture::createAgent()
+{
+    return std::make_unique<ActionTestAgent>();
 }
 
 void
@@ -141,7 +147,7 @@ ActionTestFixture::setSelf(const SelfState& s)
            " (change_view 0) (arm (movable "
         << s.arm_movable << ") (expires 0) (target 0 0) (count 0)) (focus (target none)"
         << " (count 0)) (tackle (expires " << s.tackle_expires << ") (count 0))"
-        << " (collision none) (foul (charged 0) (card none)))";
+        << " (collision none) (foul (charged " << s.charged_expires << ") (card none)))";
     vorn::BodySensor sense;
     {
         StreamCapture capture(std::cerr);

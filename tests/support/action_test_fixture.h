@@ -87,6 +87,7 @@ struct SelfState {
     int face_count = 0;      //!< cycles since body and face were seen (faceValid() below 5)
     int arm_movable = 0;     //!< cycles until the arm can point again
     int tackle_expires = 0;  //!< cycles of the tackle freeze left
+    int charged_expires = 0; //!< cycles of the foul-charge freeze left
     const char* view_width = "normal";  //!< "narrow", "normal" or "wide"
     const char* view_quality = "high";  //!< "high" or "low"
 };
@@ -126,6 +127,8 @@ protected:
 
     /// Replaces the agent by a fresh one of the given side, number and goalie flag.
     void newAgent(vorn::SideID side = vorn::LEFT, int unum = 7, bool goalie = false);
+    /// The agent newAgent makes: an ActionTestAgent unless a fixture wants another kind.
+    virtual std::unique_ptr<vorn::PlayerAgent> createAgent();
 
     /// Sets a player option of the agent by its long name, e.g. ("version", "11").
     void setPlayerOption(const std::string& name, const std::string& value);
@@ -192,7 +195,7 @@ private:
     vorn::PlayerObject& addPlayer(vorn::PlayerCont& list, vorn::SideID side,
                                   const PlayerState& player);
 
-    std::unique_ptr<ActionTestAgent> M_agent;
+    std::unique_ptr<vorn::PlayerAgent> M_agent;
     vorn::GameTime M_time;
 };
 

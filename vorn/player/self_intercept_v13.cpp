@@ -897,6 +897,10 @@ SelfInterceptV13::canBackDashChase(const int cycle, const double& /*target_dist*
     if (angle_diff < BACK_DASH_THR_ANGLE) {
         return false;
     }
+    // No chase backwards on a server that gives no backward dash power.
+    if (SP.minDashPower() >= 0.0) {
+        return false;
+    }
 
     if (M_self.goalie() && M_last_kicker_side != M_our_side) {
         if (cycle > 14) {
@@ -926,7 +930,9 @@ SelfInterceptV13::canReachAfterDash(const int n_turn, const int n_dash, const Ve
     const PlayerType& ptype = M_self.playerType();
     const double decay = ptype.playerDecay();
     const double player_noise_rate = 1.0 - 0.01 * SP.playerRand();
-    const double max_power = SP.maxDashPower();
+    // A back dash has only the server's negative power range (none when min_dash_power >= 0).
+    const double max_power = back_dash ? std::clamp(-SP.minDashPower(), 0.0, SP.maxDashPower())
+                                       : SP.maxDashPower();
     const double recovery_thr = SP.recoverDecThrValue();
     const double speed_max2 = ptype.playerSpeedMax() * ptype.playerSpeedMax();
 
