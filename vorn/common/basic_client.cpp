@@ -140,26 +140,19 @@ void BasicClient::runOnline(SoccerAgent* agent)
 
         TimeStamp now;
         now.setCurrent();
-        const std::int64_t waited_usec = std::max<std::int64_t>(0, usec_between(now, wait_start));
-        const std::int64_t left_usec = due_msec * 1000 - waited_usec;
-        if (left_usec <= 0) {
-            // The count is the timeout's place on the interval's grid, however late it runs.
-            const std::int64_t place = due_msec / std::max(1L, M_interval_msec);
-            timeout_count = static_cast<int>(std::min<std::int64_t>(
-                std::max<std::int64_t>(timeout_count + 1, place), INT_MAX));
-            agent->handleTimeout(timeout_count, waited_usec / 1000);
-            due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
-            continue;
-        }
+        const std::int64_t left_usec =
+            due_msec * 1000 - std::max<std::int64_t>(0, usec_between(now, wait_start));
 
+        // A message that waits is read first, even when the timeout is already due.
         const int fd = M_socket->fd();
         fd_set read_fds;
         FD_ZERO(&read_fds);
         FD_SET(fd, &read_fds);
 
+        const std::int64_t wait_usec = std::max<std::int64_t>(0, left_usec);
         timeval interval;
-        interval.tv_sec = static_cast<time_t>(left_usec / 1000000);
-        interval.tv_usec = static_cast<suseconds_t>(left_usec % 1000000);
+        interval.tv_sec = static_cast<time_t>(wait_usec / 1000000);
+        interval.tv_usec = static_cast<suseconds_t>(wait_usec % 1000000);
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &interval);
         if (ret < 0) {
@@ -171,12 +164,26 @@ void BasicClient::runOnline(SoccerAgent* agent)
             break;
         }
 
-        if (ret > 0) {
-            agent->handleMessage();
-            wait_start.setCurrent();
-            timeout_count = 0;
+        if (ret == 0) {
+            now.setCurrent();
+            const std::int64_t waited_usec =
+                std::max<std::int64_t>(0, usec_between(now, wait_start));
+            if (waited_usec < due_msec * 1000) {
+                continue;
+            }
+            // The count is the timeout's place on the interval's grid, however late it runs.
+            const std::int64_t place = due_msec / std::max(1L, M_interval_msec);
+            timeout_count = static_cast<int>(std::min<std::int64_t>(
+                std::max<std::int64_t>(timeout_count + 1, place), INT_MAX));
+            agent->handleTimeout(timeout_count, waited_usec / 1000);
             due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
+            continue;
         }
+
+        agent->handleMessage();
+        wait_start.setCurrent();
+        timeout_count = 0;
+        due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
     }
 }
 
