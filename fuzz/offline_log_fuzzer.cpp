@@ -107,7 +107,7 @@ protected:
     }
 
     void handleMessage() override {}
-    void handleTimeout(int, int) override {}
+    void handleTimeout(int, std::int64_t) override {}
     void handleExit() override {}
 };
 

@@ -3,6 +3,7 @@
 #include <vorn/common/soccer_agent.h>
 #include <vorn/gz/gz_compressor.h>
 #include <vorn/gz/gz_decompressor.h>
+#include <vorn/time/time_stamp.h>
 
 #include "support/fixture_lines.h"
 #include "support/line_count.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +35,11 @@ public:
     std::function<bool()> on_start_offline = [] { return true; };
     std::function<void()> on_message = [] {};
     std::function<void()> on_message_offline = [] {};
-    std::function<void(int, int)> on_timeout = [](int, int) {};
+    std::function<void(int, std::int64_t)> on_timeout = [](int, std::int64_t) {};
     std::vector<std::string> events;
+    std::vector<std::int64_t> waited;  // waited_msec of each timeout
+    // When set, the agent's own nextTimeoutMSec (given the count and the interval).
+    std::function<std::int64_t(int, long)> next_timeout;
     int exits = 0;
 
 protected:
@@ -55,10 +60,17 @@ protected:
         on_message();
     }
     void handleMessageOffline() override { on_message_offline(); }
-    void handleTimeout(int count, int waited_msec) override
+    void handleTimeout(int count, std::int64_t waited_msec) override
     {
-        events.push_back("timeout " + std::to_string(count) + " " + std::to_string(waited_msec));
+        events.push_back("timeout " + std::to_string(count));
+        waited.push_back(waited_msec);
         on_timeout(count, waited_msec);
+    }
+    std::int64_t nextTimeoutMSec(int count, long interval_msec,
+                                 const vorn::TimeStamp& wait_start) override
+    {
+        return next_timeout ? next_timeout(count, interval_msec)
+                            : SoccerAgent::nextTimeoutMSec(count, interval_msec, wait_start);
     }
     void handleExit() override
     {
@@ -270,7 +282,7 @@ TEST(BasicClient, FloodOfLongDatagramsIsReportedOnceAndCountedAtTheEnd)
             agent.events.push_back(client.message());
         }
     };
-    agent.on_timeout = [&](int count, int) {
+    agent.on_timeout = [&](int count, std::int64_t) {
         if (count == 1 && agent.events.size() == 2) {
             for (int i = 0; i < 5; ++i) {
                 server.sendTo(client_port, std::string(BasicClient::MAX_MESG + 1 + i, 'a'));
@@ -285,8 +297,8 @@ TEST(BasicClient, FloodOfLongDatagramsIsReportedOnceAndCountedAtTheEnd)
     client.run(&agent);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(agent.events,
-              (std::vector<std::string>{"start", "timeout 1 10", "message", "(sense_body 1)",
-                                        "timeout 1 10", "timeout 2 20", "exit"}));
+              (std::vector<std::string>{"start", "timeout 1", "message", "(sense_body 1)",
+                                        "timeout 1", "timeout 2", "exit"}));
     // The first one is reported as it comes; the count follows when the run ends.
     ASSERT_EQ(vorn_test::line_count(err), 2u) << err;
     EXPECT_NE(err.find("8193"), std::string::npos) << err;
@@ -357,7 +369,7 @@ TEST(BasicClient, TimeoutsAreCountedAndAMessageResetsThem)
             return true;
         };
         int rounds = 0;
-        agent.on_timeout = [&](int count, int) {
+        agent.on_timeout = [&](int count, std::int64_t) {
             if (count < 2) {
                 return;
             }
@@ -375,13 +387,60 @@ TEST(BasicClient, TimeoutsAreCountedAndAMessageResetsThem)
 
         client.run(&agent);
 
-        const std::string t1 = "timeout 1 " + std::to_string(c.step);
-        const std::string t2 = "timeout 2 " + std::to_string(2 * c.step);
         const std::vector<std::string> expected = {
-            "start", t1, t2, "message", "(sense_body 1)", t1, t2, "exit",
+            "start", "timeout 1", "timeout 2", "message", "(sense_body 1)",
+            "timeout 1", "timeout 2", "exit",
         };
         EXPECT_EQ(agent.events, expected);
+        // Each timeout comes on the interval's grid, counted in real milliseconds.
+        ASSERT_EQ(agent.waited.size(), 4u);
+        for (std::size_t i = 0; i < agent.waited.size(); ++i) {
+            EXPECT_GE(agent.waited[i], c.step * static_cast<int>(i % 2 + 1)) << i;
+        }
     }
+}
+
+TEST(BasicClient, SleepsUntilTheTimeoutTheAgentSaysIsDue)
+{
+    LoopbackPeer server;
+    BasicClient client;
+    ScriptedAgent agent;
+    int client_port = 0;
+    agent.on_start = [&] {
+        client_port = connect_and_join(client, server);
+        return client_port != 0;
+    };
+    agent.on_message = [&] {
+        while (client.recvMessage() > 0) {
+            agent.events.push_back(client.message());
+        }
+    };
+    // Nothing due before 150 ms after the last message; then every 10 ms again.
+    agent.next_timeout = [](int count, long interval) -> std::int64_t {
+        return count == 0 ? 150 : (count + 1) * static_cast<std::int64_t>(interval);
+    };
+    int timeouts = 0;
+    agent.on_timeout = [&](int, std::int64_t) {
+        if (++timeouts == 1) {
+            server.sendTo(client_port, with_nul("(sense_body 1)"));
+        } else if (timeouts == 3) {
+            client.setServerAlive(false);
+        }
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    client.run(&agent);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    // No timeout on the grid points before 150 ms: the 15th is the first after each message.
+    EXPECT_EQ(agent.events,
+              (std::vector<std::string>{"start", "timeout 15", "message", "(sense_body 1)",
+                                        "timeout 15", "timeout 16", "exit"}));
+    ASSERT_EQ(agent.waited.size(), 3u);
+    EXPECT_GE(agent.waited[0], 150);
+    EXPECT_GE(agent.waited[1], 150);
+    EXPECT_GE(agent.waited[2], 160);
+    EXPECT_GE(took, std::chrono::milliseconds(310));
 }
 
 TEST(BasicClient, FailedStartStillEndsWithOneExit)
@@ -449,7 +508,7 @@ TEST(BasicClient, ExitSignalEndsTheLoopNormally)
             }
             return ok;
         };
-        agent.on_timeout = [&](int count, int) {
+        agent.on_timeout = [&](int count, std::int64_t) {
             if (count == 2) {
                 ::raise(SIGALRM);
             }
@@ -469,7 +528,7 @@ TEST(BasicClient, ExitSignalEndsTheLoopNormally)
         EXPECT_TRUE(client.isServerAlive());
         const std::vector<std::string> expected = during_select
             ? std::vector<std::string>{"start", "exit"}
-            : std::vector<std::string>{"start", "timeout 1 10", "timeout 2 20", "exit"};
+            : std::vector<std::string>{"start", "timeout 1", "timeout 2", "exit"};
         EXPECT_EQ(agent.events, expected);
     }
 

@@ -29,7 +29,7 @@ protected:
     }
     bool handleStart() override { return true; }
     void handleMessage() override {}
-    void handleTimeout(int, int) override {}
+    void handleTimeout(int, std::int64_t) override {}
     void handleExit() override {}
 };
 

@@ -147,7 +147,7 @@ protected:
     bool initImpl(vorn::CmdLineParser&) override { return false; }
     bool handleStart() override { return false; }
     void handleMessage() override {}
-    void handleTimeout(int, int) override {}
+    void handleTimeout(int, std::int64_t) override {}
     void handleExit() override {}
     void actionImpl() override {}
 };

@@ -10,6 +10,7 @@
 #include <vorn/player/self_object.h>
 #include <vorn/player/soccer_intention.h>
 #include <vorn/player/view_action.h>
+#include <vorn/time/time_stamp.h>
 
 #include "support/fixture_lines.h"
 #include "support/loopback_peer.h"
@@ -25,7 +26,9 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -56,6 +59,7 @@ public:
     using PlayerAgent::handleStart;
     using PlayerAgent::handleStartOffline;
     using PlayerAgent::handleTimeout;
+    using PlayerAgent::nextTimeoutMSec;
 
 protected:
     void actionImpl() override
@@ -361,6 +365,86 @@ TEST_F(PlayerAgentDecision, SilenceEndsTheRun)
     EXPECT_FALSE(run.client.isServerAlive());
     EXPECT_NE(out.text().find("7: waited 5 seconds. server down??"), std::string::npos)
         << out.text();
+}
+
+TEST_F(PlayerAgentDecision, SilenceLimitBeyondTheIntRangeCountsInWideMilliseconds)
+{
+    OnlineRun run;
+    ASSERT_TRUE(run.start("(init l 7 play_on)", {"--server_wait_seconds", "3000000"}));
+    StreamCapture out(std::cout);
+    vorn::TimeStamp now;
+    now.setCurrent();
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 10, now), 3000000001LL);
+    run.agent.handleTimeout(501, 5010);
+    run.agent.handleTimeout(INT_MAX, 3000000000LL);
+    EXPECT_TRUE(run.client.isServerAlive());
+    run.agent.handleTimeout(INT_MAX, 3000000001LL);
+    EXPECT_FALSE(run.client.isServerAlive());
+    EXPECT_NE(out.text().find("7: waited 3000000 seconds. server down??"), std::string::npos)
+        << out.text();
+}
+
+// The timeout the client sleeps to is the first one at which the agent decides; with
+// nothing to decide it is the silence limit.
+TEST_F(PlayerAgentDecision, NextTimeoutIsTheDecisionsOrTheSilenceLimit)
+{
+    using ms = std::chrono::milliseconds;
+    OnlineRun run;
+    ASSERT_TRUE(run.start("(init l 7 play_on)"));
+    run.agent.decide = simpleDecision;
+    for (const std::string& m : parameter_messages(false)) run.deliver(m);
+    run.deliver("(hear 0 referee play_on)");
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
+    vorn::TimeStamp start;
+    start.setCurrent();
+    // before any sense_body only the silence is due
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 10, start), 5001);
+
+    run.deliver(sense_body(1));
+    vorn::TimeStamp wait_start;
+    wait_start.setCurrent();
+    const std::int64_t due = run.agent.nextTimeoutMSec(0, 10, wait_start);
+    // the wait threshold (75 ms after sense_body) on the grid of 10 ms from the last message
+    EXPECT_EQ(due % 10, 0);
+    EXPECT_GE(due, 70);
+    EXPECT_LE(due, 80);
+    EXPECT_EQ(run.agent.nextTimeoutMSec(static_cast<int>(due / 10) + 2, 10, wait_start),
+              due + 30);
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + ms(due));
+    run.agent.handleTimeout(static_cast<int>(due / 10), due);
+    ASSERT_EQ(run.agent.decisions.size(), 1u);
+    // decided: nothing but the silence until the next message
+    EXPECT_EQ(run.agent.nextTimeoutMSec(static_cast<int>(due / 10), 10, wait_start), 5001);
+
+    // a new cycle by a hear, before its sense_body: the third timeout
+    run.deliver("(hear 2 self hello)");
+    wait_start.setCurrent();
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 10, wait_start), 30);
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 25, wait_start), 75);
+    EXPECT_EQ(run.agent.nextTimeoutMSec(4, 10, wait_start), 50);
+
+    // the see of the cycle decides at once, as its message arrives
+    run.deliver(sense_body(3));
+    run.deliver(see(3));
+    ASSERT_EQ(run.agent.decisions.size(), 2u);
+    wait_start.setCurrent();
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 10, wait_start), 5001);
+}
+
+TEST_F(PlayerAgentDecision, SynchronousModeWaitsOnlyForTheSilenceLimit)
+{
+    OnlineRun run;
+    ASSERT_TRUE(run.start("(init l 7 play_on)", {"--server_wait_seconds", "2"}));
+    run.agent.decide = simpleDecision;
+    for (const std::string& m : parameter_messages(true)) run.deliver(m);
+    StreamCapture err(std::cerr);
+    StreamCapture out(std::cout);
+    run.deliver(sense_body(1));
+    vorn::TimeStamp wait_start;
+    wait_start.setCurrent();
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 10, wait_start), 2001);
+    EXPECT_EQ(run.agent.nextTimeoutMSec(0, 3000, wait_start), 3000);
 }
 
 TEST_F(PlayerAgentDecision, SlowDownFactorBelowOneCountsAsOne)

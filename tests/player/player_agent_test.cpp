@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -595,6 +596,9 @@ public:
     }
     ~LoopThread() { stop(0); }
 
+    // Sends sig to the loop's thread, as the system does to a player's only thread.
+    void signal(int sig) { ::pthread_kill(M_thread.native_handle(), sig); }
+
     // True when the loop ended by itself within max_msec.
     bool stop(int max_msec)
     {
@@ -706,7 +710,7 @@ TEST_F(PlayerAgentServerTest, ExitSignalSaysByeFlushesTheLogsAndEndsWithStatusOn
             // The last words before the signal: no decision follows them.
             EXPECT_TRUE(M_server.sendReferee(1, "foul_charge_r"));
             M_server.collect(50);
-            ::kill(::getpid(), SIGTERM);
+            loop.signal(SIGTERM);
             bye = M_server.waitFor("(bye)", 2000);
         }
         EXPECT_TRUE(loop.stop(2000));

@@ -11,8 +11,75 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vorn {
+
+namespace {
+
+// A player as the scan scores it: its direction from the agent's next position and the
+// value it adds when it is in view. Both stay the same for every neck direction tried.
+struct ScanTarget {
+    AngleDeg angle;
+    double value;
+};
+
+void
+collect_scan_targets(const WorldModel& wm, const Vector2D& next_self_pos,
+                     std::vector<ScanTarget>* targets)
+{
+    const InterceptTable& table = wm.interceptTable();
+    const int our_min = std::min(table.selfReachCycle(), table.teammateReachCycle());
+    const int opp_min = table.opponentReachCycle();
+    const bool our_ball = opp_min >= our_min;
+    const double ball_x = wm.ball().pos().x;
+
+    targets->clear();
+    for (const AbstractPlayerObject* p : wm.allPlayers()) {
+        if (p->isSelf()) {
+            continue;
+        }
+
+        const Vector2D pos = neck_target::next_pos(*p);
+        const AngleDeg angle = (pos - next_self_pos).th();
+
+        int pos_count = p->seenPosCount();
+        if (p->isGhost() && p->ghostCount() % 2 == 1) {
+            pos_count = std::min(2, pos_count);
+        }
+
+        double base_val = pos_count + 1;
+        if (our_ball && p->side() == wm.ourSide()
+            && (p->pos().x > ball_x - 10.0 || p->pos().x > 30.0)) {
+            base_val *= 2.0;
+        }
+
+        const double d = p->distFromSelf();
+        targets->push_back({angle, std::exp(-(d * d) / (2.0 * 20.0 * 20.0)) * base_val * base_val});
+    }
+}
+
+double
+score_scan_targets(const std::vector<ScanTarget>& targets, const AngleDeg& left_angle,
+                   const AngleDeg& right_angle)
+{
+    double score = 0.0;
+    double view_buffer = 90.0;
+
+    for (const ScanTarget& t : targets) {
+        if (!t.angle.isRightOf(left_angle) || !t.angle.isLeftOf(right_angle)) {
+            continue;
+        }
+        score += t.value;
+
+        const double buf = std::min((t.angle - right_angle).abs(), (t.angle - left_angle).abs());
+        view_buffer = std::min(view_buffer, buf);
+    }
+
+    return score * (1.0 + view_buffer / 90.0);
+}
+
+}  // namespace
 
 UpdateStamp Neck_ScanPlayers::S_last_calc_stamp;
 ViewWidth Neck_ScanPlayers::S_last_calc_view_width(ViewWidth::NORMAL);
@@ -77,10 +144,14 @@ double Neck_ScanPlayers::get_best_angle(const PlayerAgent* agent, const double& 
     double best_dir = INVALID_ANGLE;
     double best_score = std::numeric_limits<double>::lowest();
 
+    std::vector<ScanTarget> targets;
+    targets.reserve(wm.allPlayers().size());
+    collect_scan_targets(wm, next_self_pos, &targets);
+
     for (double dir = neck_min; dir < neck_max + 0.5; dir += neck_step) {
         const AngleDeg left_angle = next_self_body + (dir - (view_half_width - 0.01));
         const AngleDeg right_angle = next_self_body + (dir + (view_half_width - 0.01));
-        const double score = calculate_score(wm, next_self_pos, left_angle, right_angle);
+        const double score = score_scan_targets(targets, left_angle, right_angle);
         if (score > best_score) {
             best_dir = dir;
             best_score = score;
@@ -100,45 +171,9 @@ double Neck_ScanPlayers::get_best_angle(const PlayerAgent* agent, const double& 
 double Neck_ScanPlayers::calculate_score(const WorldModel& wm, const Vector2D& next_self_pos,
                                          const AngleDeg& left_angle, const AngleDeg& right_angle)
 {
-    const InterceptTable& table = wm.interceptTable();
-    const int our_min = std::min(table.selfReachCycle(), table.teammateReachCycle());
-    const int opp_min = table.opponentReachCycle();
-    const bool our_ball = opp_min >= our_min;
-    const double ball_x = wm.ball().pos().x;
-
-    double score = 0.0;
-    double view_buffer = 90.0;
-
-    for (const AbstractPlayerObject* p : wm.allPlayers()) {
-        if (p->isSelf()) {
-            continue;
-        }
-
-        const Vector2D pos = neck_target::next_pos(*p);
-        const AngleDeg angle = (pos - next_self_pos).th();
-        if (!angle.isRightOf(left_angle) || !angle.isLeftOf(right_angle)) {
-            continue;
-        }
-
-        int pos_count = p->seenPosCount();
-        if (p->isGhost() && p->ghostCount() % 2 == 1) {
-            pos_count = std::min(2, pos_count);
-        }
-
-        double base_val = pos_count + 1;
-        if (our_ball && p->side() == wm.ourSide()
-            && (p->pos().x > ball_x - 10.0 || p->pos().x > 30.0)) {
-            base_val *= 2.0;
-        }
-
-        const double d = p->distFromSelf();
-        score += std::exp(-(d * d) / (2.0 * 20.0 * 20.0)) * base_val * base_val;
-
-        const double buf = std::min((angle - right_angle).abs(), (angle - left_angle).abs());
-        view_buffer = std::min(view_buffer, buf);
-    }
-
-    return score * (1.0 + view_buffer / 90.0);
+    std::vector<ScanTarget> targets;
+    collect_scan_targets(wm, next_self_pos, &targets);
+    return score_scan_targets(targets, left_angle, right_angle);
 }
 
 }  // namespace vorn

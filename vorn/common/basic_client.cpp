@@ -4,13 +4,16 @@
 #include <vorn/gz/gz_compressor.h>
 #include <vorn/gz/gz_decompressor.h>
 #include <vorn/net/udp_socket.h>
+#include <vorn/time/time_stamp.h>
 
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,28 +108,51 @@ int BasicClient::run(SoccerAgent* agent)
     return killed ? 1 : 0;
 }
 
+namespace {
+
+// Microseconds from old_time to new_time.
+std::int64_t usec_between(const TimeStamp& new_time, const TimeStamp& old_time)
+{
+    return (static_cast<std::int64_t>(new_time.sec()) - old_time.sec()) * 1000000
+           + (static_cast<std::int64_t>(new_time.usec()) - old_time.usec());
+}
+
+}  // namespace
+
 void BasicClient::runOnline(SoccerAgent* agent)
 {
     if (!agent->handleStart() || !isServerAlive()) {
         return;
     }
 
+    // The timeouts are counted from the last message: the agent says when the next one is
+    // due, and the loop sleeps until then unless a message comes first.
+    TimeStamp wait_start;
+    wait_start.setCurrent();
     int timeout_count = 0;
-    long waited_msec = 0;
+    std::int64_t due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
 
     while (isServerAlive() && S_exit_signal == 0) {
         if (!M_socket || M_socket->fd() < 0 || M_socket->fd() >= FD_SETSIZE) {
             std::cerr << "***ERROR*** BasicClient::run() no usable socket." << std::endl;
             break;
         }
+
+        TimeStamp now;
+        now.setCurrent();
+        const std::int64_t left_usec =
+            due_msec * 1000 - std::max<std::int64_t>(0, usec_between(now, wait_start));
+
+        // A message that waits is read first, even when the timeout is already due.
         const int fd = M_socket->fd();
         fd_set read_fds;
         FD_ZERO(&read_fds);
         FD_SET(fd, &read_fds);
 
+        const std::int64_t wait_usec = std::max<std::int64_t>(0, left_usec);
         timeval interval;
-        interval.tv_sec = M_interval_msec / 1000;
-        interval.tv_usec = (M_interval_msec % 1000) * 1000;
+        interval.tv_sec = static_cast<time_t>(wait_usec / 1000000);
+        interval.tv_usec = static_cast<suseconds_t>(wait_usec % 1000000);
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &interval);
         if (ret < 0) {
@@ -139,14 +165,25 @@ void BasicClient::runOnline(SoccerAgent* agent)
         }
 
         if (ret == 0) {
-            waited_msec += M_interval_msec;
-            ++timeout_count;
-            agent->handleTimeout(timeout_count, static_cast<int>(waited_msec));
-        } else {
-            agent->handleMessage();
-            waited_msec = 0;
-            timeout_count = 0;
+            now.setCurrent();
+            const std::int64_t waited_usec =
+                std::max<std::int64_t>(0, usec_between(now, wait_start));
+            if (waited_usec < due_msec * 1000) {
+                continue;
+            }
+            // The count is the timeout's place on the interval's grid, however late it runs.
+            const std::int64_t place = due_msec / std::max(1L, M_interval_msec);
+            timeout_count = static_cast<int>(std::min<std::int64_t>(
+                std::max<std::int64_t>(timeout_count + 1, place), INT_MAX));
+            agent->handleTimeout(timeout_count, waited_usec / 1000);
+            due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
+            continue;
         }
+
+        agent->handleMessage();
+        wait_start.setCurrent();
+        timeout_count = 0;
+        due_msec = agent->nextTimeoutMSec(timeout_count, M_interval_msec, wait_start);
     }
 }
 

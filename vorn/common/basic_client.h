@@ -4,6 +4,7 @@
 // BasicClient: the connection to the soccer server. Runs the select() loop that drives a
 // SoccerAgent (or replays an offline client log instead), sends and receives messages with
 // optional zlib compression and records every received message in the offline client log.
+// The loop sleeps until a message arrives or the agent's next timeout is due.
 
 #include <csignal>
 #include <fstream>
@@ -72,7 +73,8 @@ public:
     /// not alive) when it cannot be created, else true with the server alive.
     bool connectTo(const char* host, int port, const long& interval_msec);
 
-    /// Sets the select() timeout; values below 10 ms are refused with a message.
+    /// Sets the interval of the timeouts' grid (timeout k comes k intervals after the last
+    /// message); values below 10 ms are refused with a message.
     void setIntervalMSec(const long& interval_msec);
 
     /// Sets the compression level 0 (off) to 9 and returns the previous one; a level outside

@@ -31,4 +31,10 @@ bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv)
     return result;
 }
 
+std::int64_t SoccerAgent::nextTimeoutMSec(int timeout_count, long interval_msec,
+                                          const TimeStamp&)
+{
+    return (static_cast<std::int64_t>(timeout_count) + 1) * interval_msec;
+}
+
 }  // namespace vorn

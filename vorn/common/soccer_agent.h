@@ -4,7 +4,11 @@
 // SoccerAgent: the abstract agent that a BasicClient drives. The client calls the hooks when
 // the run starts, when messages arrive, when a wait times out and when the run ends.
 
+#include <cstdint>
+
 namespace vorn {
+
+class TimeStamp;
 
 class BasicClient;
 class CmdLineParser;
@@ -45,9 +49,16 @@ protected:
     /// Called in the replay loop for the next logged message. Default: nothing.
     virtual void handleMessageOffline() {}
 
-    /// Called when a wait timed out: timeout_count timeouts in a row, waited_msec the sum of
-    /// their nominal intervals.
-    virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
+    /// Called when a wait timed out: timeout_count intervals have passed since the last
+    /// message (or the start), waited_msec the real milliseconds since then.
+    virtual void handleTimeout(int timeout_count, std::int64_t waited_msec) = 0;
+
+    /// When the next timeout is due, in milliseconds after wait_start (the last message, or
+    /// the start), given that the timeouts up to timeout_count were handled. Timeouts come on
+    /// the grid of interval_msec; an agent with nothing due may skip grid points. Default:
+    /// every grid point, (timeout_count + 1) * interval_msec.
+    virtual std::int64_t nextTimeoutMSec(int timeout_count, long interval_msec,
+                                         const TimeStamp& wait_start);
 
     /// Called once when the run ends.
     virtual void handleExit() = 0;

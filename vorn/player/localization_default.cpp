@@ -17,6 +17,73 @@
 
 namespace vorn {
 
+namespace {
+
+// Sector2D::contains for many points of one sector: a direction clearly inside or outside the
+// arc is told by its products with the arc's middle direction, without an arc tangent; only a
+// direction within a hair of an edge (far below the exact test's rounding) takes that test.
+class SectorFilter {
+public:
+    explicit SectorFilter(const Sector2D& sector)
+        : M_sector(sector)
+    {
+        const AngleDeg& left = sector.angleLeftStart();
+        const AngleDeg& right = sector.angleRightEnd();
+        double width = right.degree() - left.degree();
+        if (width < 0.0) {
+            width += 360.0;
+        }
+        // Only arcs well short of a half turn: then a direction behind the middle is outside.
+        M_usable = left.isLeftEqualOf(right) && width < 170.0;
+        const double mid = (left.degree() + 0.5 * width) * AngleDeg::DEG2RAD;
+        M_ux = std::cos(mid);
+        M_uy = std::sin(mid);
+        const double half = 0.5 * width * AngleDeg::DEG2RAD;
+        M_tan_in = half > EDGE_MARGIN ? std::tan(half - EDGE_MARGIN) : -1.0;
+        M_tan_out = std::tan(half + EDGE_MARGIN);
+    }
+
+    bool contains(const Vector2D& point) const
+    {
+        if (M_usable) {
+            const Vector2D d = point - M_sector.center();
+            const double r2 = d.x * d.x + d.y * d.y;
+            const double min_r = M_sector.radiusMin();
+            const double max_r = M_sector.radiusMax();
+            if (r2 < min_r * min_r || r2 > max_r * max_r) {
+                return false;
+            }
+            if (r2 > 1.0e-12) {
+                const double along = d.x * M_ux + d.y * M_uy;
+                const double across = std::fabs(d.y * M_ux - d.x * M_uy);
+                if (along <= 0.0) {
+                    return false;
+                }
+                if (across < M_tan_in * along) {
+                    return true;
+                }
+                if (across > M_tan_out * along) {
+                    return false;
+                }
+            }
+        }
+        return M_sector.contains(point);
+    }
+
+private:
+    // Radians; the exact test's angles are good to about 1e-15.
+    static constexpr double EDGE_MARGIN = 1.0e-9;
+
+    const Sector2D& M_sector;
+    bool M_usable;
+    double M_ux;
+    double M_uy;
+    double M_tan_in;
+    double M_tan_out;
+};
+
+}  // namespace
+
 namespace localization_internal {
 
 std::mt19937& resample_generator()
@@ -259,8 +326,9 @@ void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& mark
     const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
                           AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
 
+    const SectorFilter filter(sector);
     M_points.erase(std::remove_if(M_points.begin(), M_points.end(),
-                                  [&sector](const Vector2D& p) { return !sector.contains(p); }),
+                                  [&filter](const Vector2D& p) { return !filter.contains(p); }),
                    M_points.end());
 }
 

@@ -106,7 +106,11 @@ protected:
 
     /// Decides late when the see did not come, or ends the run after a long silence
     /// (player_agent_action.cpp).
-    void handleTimeout(int timeout_count, int waited_msec) override;
+    void handleTimeout(int timeout_count, std::int64_t waited_msec) override;
+    /// The first timeout after timeout_count at which the agent would decide on its own (in
+    /// real time only), else the moment of server_wait_seconds of silence.
+    std::int64_t nextTimeoutMSec(int timeout_count, long interval_msec,
+                                 const TimeStamp& wait_start) override;
 
     /// Calls finalize().
     void handleExit() override;

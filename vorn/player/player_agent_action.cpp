@@ -20,6 +20,8 @@
 #include <vorn/util/game_mode.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -61,7 +63,7 @@ runCallbacks(std::vector<std::shared_ptr<PeriodicCallback>>& callbacks)
 //
 
 void
-PlayerAgent::handleTimeout(int timeout_count, int waited_msec)
+PlayerAgent::handleTimeout(int timeout_count, std::int64_t waited_msec)
 {
     if (!M_client) {
         std::cerr << "player_agent (handleTimeout) Client is not registered." << std::endl;
@@ -81,7 +83,7 @@ PlayerAgent::handleTimeout(int timeout_count, int waited_msec)
                  "----- Timeout. msec from sense_body = [%ld] ms. Timeout count = %d",
                  msec_from_sense / slow_down, timeout_count);
 
-    if (waited_msec > M_config.serverWaitSeconds() * 1000) {
+    if (waited_msec > static_cast<std::int64_t>(M_config.serverWaitSeconds()) * 1000) {
         std::cout << M_config.teamName() << ' ' << M_worldmodel.self().unum() << ": "
                   << "waited " << waited_msec / 1000 << " seconds. server down??"
                   << std::endl;
@@ -94,6 +96,58 @@ PlayerAgent::handleTimeout(int timeout_count, int waited_msec)
                      msec_from_sense / slow_down);
         action();
     }
+}
+
+std::int64_t
+PlayerAgent::nextTimeoutMSec(int timeout_count, long interval_msec, const TimeStamp& wait_start)
+{
+    const long step = std::max(1L, interval_msec);
+    // Silence ends the run once more than server_wait_seconds have passed, at a timeout.
+    const std::int64_t silence = std::max<std::int64_t>(
+        static_cast<std::int64_t>(M_config.serverWaitSeconds()) * 1000 + 1, step);
+    const int k = M_impl->firstDecisionTimeout(timeout_count, step, wait_start);
+    if (k > 0 && static_cast<std::int64_t>(k) * step < silence) {
+        return static_cast<std::int64_t>(k) * step;
+    }
+    return silence;
+}
+
+int
+PlayerAgent::Impl::firstDecisionTimeout(int timeout_count, long interval_msec,
+                                        const TimeStamp& wait_start) const
+{
+    // The conditions of isDecisionTiming, solved for the timeout: without a message only
+    // the time since sense_body and the count of timeouts change.
+    const ServerParam& SP = ServerParam::i();
+    const WorldModel& wm = agent_.world();
+    if (SP.synchMode() || (body_time_stamp_.sec() == 0 && body_time_stamp_.usec() == 0)
+        || last_decision_time_ == current_time_ || wm.self().unum() == -1) {
+        return 0;
+    }
+
+    const std::int64_t step = std::max(1L, interval_msec);
+    std::int64_t k = static_cast<std::int64_t>(timeout_count) + 1;
+    if (wm.seeTime() == current_time_) {
+        return static_cast<int>(std::min<std::int64_t>(k, INT_MAX));
+    }
+    if (last_decision_time_ == wm.senseBodyTime()) {
+        k = std::max<std::int64_t>(k, 3);
+    }
+    if (!(see_state_.isSynch() && see_state_.cyclesTillNextSee() > 0)) {
+        // msec_from_sense at timeout k is at least (wait_start - sense_body) + k * step.
+        const long wait_thr = see_state_.isSynch() ? agent_.config().waitTimeThrSynchView()
+                                                   : agent_.config().waitTimeThrNoSynchView();
+        const std::int64_t thr_usec = static_cast<std::int64_t>(wait_thr) * slowDownFactor() * 1000;
+        const std::int64_t base_usec =
+            (static_cast<std::int64_t>(wait_start.sec()) - body_time_stamp_.sec()) * 1000000
+            + (static_cast<std::int64_t>(wait_start.usec()) - body_time_stamp_.usec());
+        const std::int64_t need_usec = thr_usec - base_usec;
+        if (need_usec > 0) {
+            const std::int64_t step_usec = step * 1000;
+            k = std::max(k, (need_usec + step_usec - 1) / step_usec);
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(k, INT_MAX));
 }
 
 int

@@ -89,6 +89,10 @@ public:
     // Decision and logging (player_agent_action.cpp, player_agent_log.cpp)
 
     bool isDecisionTiming(const long& msec_from_sense, int timeout_count);
+    /// The first timeout after timeout_count (timeout k comes k * interval_msec after
+    /// wait_start) at which isDecisionTiming holds, 0 when none will without a message.
+    int firstDecisionTimeout(int timeout_count, long interval_msec,
+                             const TimeStamp& wait_start) const;
     void adjustSeeSynchNormalMode();
     void adjustSeeSynchSynchMode();
     void doArmAction();

@@ -4,8 +4,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn {
+
+double decay_power(const double& decay, const int n)
+{
+    // The powers of the decays in use (the ball's and the player types'), each computed by
+    // std::pow on first use; a new decay takes the slots in turn.
+    constexpr int POWERS = 64;
+    constexpr int SLOTS = 16;
+    struct Slot {
+        std::uint64_t key;
+        std::uint64_t known;  // bit i: value[i] is set
+        double value[POWERS];
+    };
+    thread_local Slot slots[SLOTS] = {};
+    thread_local int next_slot = 0;
+
+    if (n < 0 || n >= POWERS) {
+        return std::pow(decay, n);
+    }
+    std::uint64_t key = 0;
+    std::memcpy(&key, &decay, sizeof(key));
+    Slot* slot = nullptr;
+    for (Slot& s : slots) {
+        if (s.key == key) {
+            slot = &s;
+            break;
+        }
+    }
+    if (!slot) {
+        slot = &slots[next_slot];
+        next_slot = (next_slot + 1) % SLOTS;
+        slot->key = key;
+        slot->known = 0;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << n;
+    if (!(slot->known & bit)) {
+        slot->value[n] = std::pow(decay, n);
+        slot->known |= bit;
+    }
+    return slot->value[n];
+}
 
 double unquantize_min(const double& dist, const double& qstep)
 {

@@ -80,6 +80,9 @@ inline double calc_first_term_geom_series_last(const double& last_term, const do
     return last_term * std::pow(inverse, std::log(t) / std::log(inverse));
 }
 
+/// std::pow(decay, n), the same value, from a table of recent decays' powers for small n.
+double decay_power(const double& decay, int n);
+
 /// Distance covered in n cycles from the given speed; n * speed for a decay of 1.
 inline double inertia_n_step_distance(const double& initial_speed, const int n_step,
                                       const double& decay)
@@ -87,7 +90,7 @@ inline double inertia_n_step_distance(const double& initial_speed, const int n_s
     if (std::fabs(1.0 - decay) <= SERIES_EPS) {
         return initial_speed * n_step;
     }
-    return initial_speed * (1.0 - std::pow(decay, n_step)) / (1.0 - decay);
+    return initial_speed * (1.0 - decay_power(decay, n_step)) / (1.0 - decay);
 }
 
 /// Displacement in n cycles from the given velocity; n * velocity for a decay of 1.
@@ -97,7 +100,7 @@ inline Vector2D inertia_n_step_travel(const Vector2D& initial_vel, const int n_s
     if (std::fabs(1.0 - decay) <= SERIES_EPS) {
         return initial_vel * static_cast<double>(n_step);
     }
-    return initial_vel * ((1.0 - std::pow(decay, n_step)) / (1.0 - decay));
+    return initial_vel * ((1.0 - decay_power(decay, n_step)) / (1.0 - decay));
 }
 
 /// Position after n cycles from the given point and velocity.
