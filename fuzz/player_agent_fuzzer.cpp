@@ -4,6 +4,7 @@
 // every message, every position and velocity the world model holds must be finite.
 
 #include "fuzz_support.h"
+#include "world_model_check.h"
 
 #include <vorn/common/basic_client.h>
 #include <vorn/common/player_type_set.h>
@@ -36,29 +37,6 @@ const std::string& log_dir()
     return dir;
 }
 
-void requireFinite(const vorn::WorldModel& wm)
-{
-    using vorn::fuzz::requireFinite;
-    const vorn::SelfObject& self = wm.self();
-    requireFinite(self.pos());
-    requireFinite(self.vel());
-    requireFinite(self.body().degree());
-    requireFinite(self.face().degree());
-    const vorn::BallObject& ball = wm.ball();
-    requireFinite(ball.pos());
-    requireFinite(ball.vel());
-    requireFinite(ball.rpos());
-    // The lists that own the players: the pointer lists are rebuilt only before a decision.
-    for (const vorn::PlayerCont* players :
-         {&wm.teammates(), &wm.opponents(), &wm.unknownPlayers()}) {
-        for (const vorn::PlayerObject& p : *players) {
-            requireFinite(p.pos());
-            requireFinite(p.vel());
-            requireFinite(p.body().degree());
-        }
-    }
-}
-
 class FuzzPlayer : public vorn::PlayerAgent {
 public:
     using vorn::PlayerAgent::handleMessageOffline;
@@ -68,7 +46,7 @@ protected:
     void handleMessageOffline() override
     {
         vorn::PlayerAgent::handleMessageOffline();
-        requireFinite(world());
+        vorn::fuzz::requireFiniteModel(world());
     }
 
     // Commands of every kind the effector builds from the world model.

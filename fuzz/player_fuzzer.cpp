@@ -15,6 +15,7 @@
 // by the world model's update id cannot match a new model. A finding reproduces from its file.
 
 #include "fuzz_support.h"
+#include "world_model_check.h"
 
 #include <src/chain_action/action_chain_holder.h>
 #include <src/sample_player.h>
@@ -103,25 +104,8 @@ bool held(const vorn::WorldModel& wm, const vorn::PlayerObject* p)
 void requireSound(const vorn::WorldModel& wm)
 {
     using vorn::fuzz::requireFinite;
-    const vorn::SelfObject& self = wm.self();
-    requireFinite(self.pos());
-    requireFinite(self.vel());
-    requireFinite(self.body().degree());
-    requireFinite(self.face().degree());
-    requireFinite(self.stamina());
-    const vorn::BallObject& ball = wm.ball();
-    requireFinite(ball.pos());
-    requireFinite(ball.vel());
-    requireFinite(ball.rpos());
-    for (const vorn::PlayerCont* players :
-         { &wm.teammates(), &wm.opponents(), &wm.unknownPlayers() }) {
-        for (const vorn::PlayerObject& p : *players) {
-            requireFinite(p.pos());
-            requireFinite(p.vel());
-            requireFinite(p.body().degree());
-            requireFinite(p.face().degree());
-        }
-    }
+    vorn::fuzz::requireFiniteModel(wm);
+    requireFinite(wm.self().stamina());
     for (const double x : { wm.offsideLineX(), wm.ourDefenseLineX(), wm.theirDefenseLineX(),
                             wm.ourOffenseLineX(), wm.theirOffenseLineX() }) {
         requireFinite(x);
