@@ -11,13 +11,18 @@
 // step of the dispatch, so that what it writes can depend on the decisions before.
 //
 // Every process-wide state the player leaves behind (parameters, player types, the strategy's
-// game state, the chain search, the kick tables) is reset before each input; the caches keyed
+// game state, what the set-play, goalie free-kick, penalty and centre-back behaviours share,
+// the chain search, the kick tables) is reset before each input; the caches keyed
 // by the world model's update id cannot match a new model. A finding reproduces from its file.
 
 #include "fuzz_support.h"
 #include "world_model_check.h"
 
+#include <src/bhv_goalie_free_kick.h>
+#include <src/bhv_penalty_kick.h>
+#include <src/bhv_prepare_set_play_kick.h>
 #include <src/chain_action/action_chain_holder.h>
+#include <src/role_center_back_move.h>
 #include <src/sample_player.h>
 #include <src/strategy.h>
 
@@ -308,6 +313,10 @@ void reset_process()
     vorn::RandomEngine::seed(1);
     vorn::KickTable::instance().createTables();
     Strategy::i().resetGameState();
+    Bhv_GoalieFreeKick::resetSharedState();
+    Bhv_PenaltyKick::resetSharedState();
+    Bhv_PrepareSetPlayKick::resetSharedState();
+    rolecenterbackmove::resetSharedState();
     ActionChainHolder::i().clear();
 }
 

@@ -18,11 +18,24 @@ using vorn::Logger;
 using vorn::ServerParam;
 using vorn::Vector2D;
 
+namespace {
+
+// The steps of the free kick under way, shared by every instance.
+bool s_first_move = false;
+bool s_second_move = false;
+int s_second_wait_count = 0;
+
+}  // namespace
+
+void Bhv_GoalieFreeKick::resetSharedState()
+{
+    s_first_move = false;
+    s_second_move = false;
+    s_second_wait_count = 0;
+}
+
 bool Bhv_GoalieFreeKick::execute(vorn::PlayerAgent* agent)
 {
-    static bool s_first_move = false;
-    static bool s_second_move = false;
-    static int s_second_wait_count = 0;
 
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();

@@ -19,6 +19,9 @@ public:
     /// Always true.
     bool execute(vorn::PlayerAgent* agent) override;
 
+    /// Forgets a free kick under way, as at the start of the process.
+    static void resetSharedState();
+
     /// The kick point with the fewest opponents around it: (-43, 10), (-43, -10) or (-43, 0).
     static vorn::Vector2D getKickPoint(const vorn::PlayerAgent* agent);
 

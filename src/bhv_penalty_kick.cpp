@@ -372,9 +372,20 @@ int Bhv_PenaltyKick::next_side_count(const int count)
     return count + 1;
 }
 
+namespace {
+
+// How long the dribble keeps to its side of the goal, shared by every instance.
+int S_target_continual_count = 20;
+
+}  // namespace
+
+void Bhv_PenaltyKick::resetSharedState()
+{
+    S_target_continual_count = 20;
+}
+
 bool Bhv_PenaltyKick::doDribble(vorn::PlayerAgent* agent)
 {
-    static int S_target_continual_count = 20;
 
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();

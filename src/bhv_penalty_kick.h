@@ -18,6 +18,9 @@ public:
     /// False (and a line on the error stream) outside the shoot-out modes.
     bool execute(vorn::PlayerAgent* agent) override;
 
+    /// Forgets the dribble's side count, as at the start of the process.
+    static void resetSharedState();
+
     /// The waiting point of a uniform number: (-2.0, 1.5 unum - 9.8).
     static vorn::Vector2D get_wait_point(int unum);
 

@@ -12,10 +12,20 @@
 using vorn::Logger;
 using vorn::dlog;
 
+namespace {
+
+// remaining wait, shared by every instance; -1 while no wait is under way
+int s_rest_wait_cycle = -1;
+
+}  // namespace
+
+void Bhv_PrepareSetPlayKick::resetSharedState()
+{
+    s_rest_wait_cycle = -1;
+}
+
 bool Bhv_PrepareSetPlayKick::execute(vorn::PlayerAgent* agent)
 {
-    // remaining wait, shared by every instance; -1 while no wait is under way
-    static int s_rest_wait_cycle = -1;
 
     if (Bhv_GoToStaticBall(M_kick_angle).execute(agent)) {
         return true;

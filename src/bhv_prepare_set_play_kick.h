@@ -18,6 +18,9 @@ public:
 
     /// False when the wait is over: the caller kicks.
     bool execute(vorn::PlayerAgent* agent) override;
+
+    /// Forgets a wait under way, as at the start of the process.
+    static void resetSharedState();
 };
 
 #endif

@@ -234,11 +234,21 @@ bool rolecenterbackmove::Getball(vorn::PlayerAgent* agent, const Vector2D& home)
     return false;
 }
 
+namespace {
+
+// Shared by every caller for the whole process: once stamina fell below half, save it until
+// it has passed 85 %.
+bool s_recover_mode = false;
+
+}  // namespace
+
+void rolecenterbackmove::resetSharedState()
+{
+    s_recover_mode = false;
+}
+
 double rolecenterbackmove::get_dash_power(const vorn::PlayerAgent* agent, const Vector2D&)
 {
-    // Shared by every caller for the whole process: once stamina fell below half, save it
-    // until it has passed 85 %.
-    static bool s_recover_mode = false;
 
     const ServerParam& SP = ServerParam::i();
     const vorn::WorldModel& wm = agent->world();

@@ -17,6 +17,9 @@ public:
     /// Does nothing: the roles call the moves below directly. Always false.
     bool execute(vorn::PlayerAgent* agent) override;
 
+    /// Leaves the stamina-saving mode of the dash power, as at the start of the process.
+    static void resetSharedState();
+
     /// The danger-area tackle, else the basic move.
     void doDangerAreaMove(vorn::PlayerAgent* agent);
 

@@ -174,8 +174,17 @@ bool Strategy::read(const std::string& directory)
     return true;
 }
 
+namespace {
+
+// The normal dash power saves stamina from when it fell low until it has recovered; shared
+// by every caller.
+bool s_recover_mode = false;
+
+}  // namespace
+
 void Strategy::resetGameState()
 {
+    s_recover_mode = false;
     M_current_situation = Normal;
     for (int i = 0; i < 11; ++i) {
         M_role_number[i] = i + 1;
@@ -590,7 +599,6 @@ Strategy::BallArea Strategy::get_ball_area(const vorn::Vector2D& point)
 
 double Strategy::get_normal_dash_power(const vorn::WorldModel& world)
 {
-    static bool s_recover_mode = false;
 
     const ServerParam& SP = ServerParam::i();
     const vorn::SelfObject& self = world.self();

@@ -126,7 +126,8 @@ public:
     bool initialized() const { return M_initialized; }
 
     /// Forgets what playing has left behind (situation, role exchanges, home positions, the
-    /// held-ball clock, the update stamps); the formations read stay.
+    /// held-ball clock, the normal dash power's stamina saving, the update stamps); the
+    /// formations read stay.
     void resetGameState();
 
     /// Reads one formation file and checks its roles and goalie number; empty on failure.

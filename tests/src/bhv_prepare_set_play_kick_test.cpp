@@ -135,4 +135,15 @@ TEST_F(PrepareSetPlayKickTest, WalkingToTheBallDoesNotCountAsWaiting)
     EXPECT_FALSE(prepare(&agent(), 2));
 }
 
+TEST_F(PrepareSetPlayKickTest, ResetForgetsTheWaitUnderWay)
+{
+    const double full = vorn::ServerParam::i().staminaMax();
+    lay("free_kick_l", AT_BALL, true, full);
+    ASSERT_TRUE(prepare(&agent(), 5));  // four cycles of the wait are left
+
+    Bhv_PrepareSetPlayKick::resetSharedState();
+    lay("free_kick_l", AT_BALL, true, full);
+    EXPECT_FALSE(prepare(&agent(), 0)) << "a new set play without a wait kicks at once";
+}
+
 }  // namespace

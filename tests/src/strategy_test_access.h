@@ -33,8 +33,8 @@ public:
         std::array<Strategy::PositionType, 11> position_types;
         std::array<vorn::Vector2D, 11> positions;
         bool initialized;
-        vorn::GameTime update_time;
-        vorn::GameTime position_update_time;
+        vorn::UpdateStamp update_stamp;
+        vorn::UpdateStamp position_update_stamp;
         HeldBallClock held_ball;
     };
 
@@ -42,7 +42,7 @@ public:
     {
         return Saved{ s.M_formations,    s.M_goalie_unum,         s.M_current_situation,
                       s.M_role_number,   s.M_position_types,      s.M_positions,
-                      s.M_initialized,   s.M_update_time,         s.M_position_update_time,
+                      s.M_initialized,   s.M_update_stamp,        s.M_position_update_stamp,
                       s.M_held_ball };
     }
 
@@ -55,8 +55,8 @@ public:
         s.M_position_types = saved.position_types;
         s.M_positions = saved.positions;
         s.M_initialized = saved.initialized;
-        s.M_update_time = saved.update_time;
-        s.M_position_update_time = saved.position_update_time;
+        s.M_update_stamp = saved.update_stamp;
+        s.M_position_update_stamp = saved.position_update_stamp;
         s.M_held_ball = saved.held_ball;
     }
 
