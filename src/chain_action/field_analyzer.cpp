@@ -299,13 +299,9 @@ int FieldAnalyzer::estimate_min_reach_cycle(const vorn::Vector2D& player_pos,
                                             const vorn::Vector2D& ball_first_pos,
                                             const vorn::AngleDeg& ball_move_angle)
 {
-    const vorn::Vector2D rel = (player_pos - ball_first_pos).rotatedVector(-ball_move_angle);
-    if (rel.x < -1.0) {
-        return -1;
-    }
-    // 10^6 (out of reach) for a distance or speed that is not a number.
-    return vorn::clamp_to_int(std::floor(std::fabs(rel.y) / player_speed_max), 1, 1000000,
-                              1000000);
+    const vorn::AngleDeg back = -ball_move_angle;
+    return estimate_min_reach_cycle(player_pos, player_speed_max, ball_first_pos, back.cos(),
+                                    back.sin());
 }
 
 int FieldAnalyzer::predict_kick_count(const vorn::WorldModel& wm,

@@ -13,6 +13,9 @@
 #include <vorn/player/abstract_player_object.h>
 #include <vorn/player/player_object.h>
 #include <vorn/player/update_stamp.h>
+#include <vorn/util/clamp_to_int.h>
+
+#include <cmath>
 
 namespace vorn {
 class PlayerType;
@@ -96,6 +99,25 @@ public:
                                         const double& player_speed_max,
                                         const vorn::Vector2D& ball_first_pos,
                                         const vorn::AngleDeg& ball_move_angle);
+
+    /// The same, with the kick's direction given as the cosine and sine of minus its angle,
+    /// for a caller that tests many players against one course.
+    static int estimate_min_reach_cycle(const vorn::Vector2D& player_pos,
+                                        const double& player_speed_max,
+                                        const vorn::Vector2D& ball_first_pos,
+                                        const double& back_cos, const double& back_sin)
+    {
+        // The player's place in the course's frame: x along the kick, y across it.
+        const vorn::Vector2D d = player_pos - ball_first_pos;
+        const vorn::Vector2D rel(back_cos * d.x - back_sin * d.y,
+                                 back_sin * d.x + back_cos * d.y);
+        if (rel.x < -1.0) {
+            return -1;
+        }
+        // 10^6 (out of reach) for a distance or speed that is not a number.
+        return vorn::clamp_to_int(std::floor(std::fabs(rel.y) / player_speed_max), 1, 1000000,
+                                  1000000);
+    }
 
     /// Returns the kicks kicker needs to give the ball first_ball_speed along ball_move_angle.
     static int predict_kick_count(const vorn::WorldModel& wm,

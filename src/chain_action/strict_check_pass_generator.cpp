@@ -89,11 +89,24 @@ StrictCheckPassGenerator::Receiver::Receiver(const vorn::AbstractPlayerObject* p
 
 StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* player)
     : player_(player),
+      ptype_(&FieldAnalyzer::player_type_of(*player)),
       pos_(fresh_pos(*player)),
       vel_(fresh_vel(*player)),
       speed_(vel_.r()),
       bonus_distance_(FieldAnalyzer::estimate_virtual_dash_distance(*player))
 {
+}
+
+const vorn::Vector2D* StrictCheckPassGenerator::Opponent::inertiaPath(const int cycle)
+{
+    if (inertia_path_.empty()) {
+        inertia_path_.push_back(pos_);
+    }
+    while (static_cast<int>(inertia_path_.size()) <= cycle) {
+        inertia_path_.push_back(
+            ptype_->inertiaPoint(pos_, vel_, static_cast<int>(inertia_path_.size())));
+    }
+    return inertia_path_.data();
 }
 
 StrictCheckPassGenerator::StrictCheckPassGenerator()
@@ -109,6 +122,8 @@ StrictCheckPassGenerator::StrictCheckPassGenerator()
     M_receiver_candidates.reserve(11);
     M_opponents.reserve(16);
     M_courses.reserve(1024);
+    M_ball_path.reserve(128);
+    M_ball_factor.reserve(128);
     clear();
 }
 
@@ -135,6 +150,7 @@ void StrictCheckPassGenerator::clear()
     M_opponents.clear();
     M_direct_size = M_leading_size = M_through_size = 0;
     M_courses.clear();
+    M_ball_factor.clear();  // the ball's decay may change between games
 }
 
 void StrictCheckPassGenerator::generate(const vorn::WorldModel& wm)
@@ -659,19 +675,34 @@ int StrictCheckPassGenerator::predictOpponentsReachStep(
     const vorn::WorldModel& wm, const vorn::Vector2D& first_ball_pos,
     const double& first_ball_speed, const vorn::AngleDeg& ball_move_angle,
     const vorn::Vector2D& receive_point, const int max_cycle,
-    const vorn::AbstractPlayerObject** opponent) const
+    const vorn::AbstractPlayerObject** opponent)
 {
     const vorn::Vector2D first_ball_vel =
         vorn::Vector2D::from_polar(first_ball_speed, ball_move_angle);
+    const vorn::AngleDeg back = -ball_move_angle;
+    const double back_cos = back.cos();
+    const double back_sin = back.sin();
+
+    // The ball's path, shared by every opponent; [0] is unused.
+    const double ball_decay = vorn::ServerParam::i().ballDecay();
+    const int path_end = std::max(0, std::min(max_cycle, 1000));
+    while (static_cast<int>(M_ball_factor.size()) <= path_end) {
+        M_ball_factor.push_back(
+            vorn::inertia_n_step_factor(static_cast<int>(M_ball_factor.size()), ball_decay));
+    }
+    M_ball_path.resize(path_end + 1);
+    for (int n = 1; n <= path_end; ++n) {
+        M_ball_path[n] = first_ball_pos + first_ball_vel * M_ball_factor[n];
+    }
 
     double bonus_dist = -10000.0;
     int min_step = 1000;
     const vorn::AbstractPlayerObject* fastest = nullptr;
 
-    for (const Opponent& o : M_opponents) {
-        const int step =
-            predictOpponentReachStep(wm, o, first_ball_pos, first_ball_vel, ball_move_angle,
-                                     receive_point, std::min(max_cycle, min_step));
+    for (Opponent& o : M_opponents) {
+        const int step = predictOpponentReachStep(wm, o, first_ball_pos, first_ball_vel, back_cos,
+                                                  back_sin, M_ball_path.data(), receive_point,
+                                                  std::min(path_end, min_step));
         if (step < min_step || (step == min_step && o.bonus_distance_ > bonus_dist)) {
             bonus_dist = o.bonus_distance_;
             min_step = step;
@@ -686,9 +717,10 @@ int StrictCheckPassGenerator::predictOpponentsReachStep(
 }
 
 int StrictCheckPassGenerator::predictOpponentReachStep(
-    const vorn::WorldModel& wm, const Opponent& opponent, const vorn::Vector2D& first_ball_pos,
-    const vorn::Vector2D& first_ball_vel, const vorn::AngleDeg& ball_move_angle,
-    const vorn::Vector2D& receive_point, const int max_cycle) const
+    const vorn::WorldModel& wm, Opponent& opponent, const vorn::Vector2D& first_ball_pos,
+    const vorn::Vector2D& first_ball_vel, const double& back_cos, const double& back_sin,
+    const vorn::Vector2D* ball_path, const vorn::Vector2D& receive_point,
+    const int max_cycle) const
 {
     const vorn::ServerParam& SP = vorn::ServerParam::i();
 
@@ -697,25 +729,35 @@ int StrictCheckPassGenerator::predictOpponentReachStep(
         vorn::Vector2D(SP.theirPenaltyAreaLineX(), -SP.penaltyAreaHalfWidth()),
         vorn::Size2D(SP.penaltyAreaLength(), SP.penaltyAreaWidth()));
 
-    const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*opponent.player_);
-    const int opponent_pos_count = opponent.player_->posCount();
+    const vorn::PlayerType& ptype = *opponent.ptype_;
+    const double speed_max = ptype.realSpeedMax();
     const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(
-        opponent.pos_, ptype.realSpeedMax(), first_ball_pos, ball_move_angle);
+        opponent.pos_, speed_max, first_ball_pos, back_cos, back_sin);
     if (min_cycle < 0) {
         return 1000;  // behind the pass
     }
+    const int first_cycle = std::max(1, min_cycle);
+    if (first_cycle > max_cycle) {
+        return 1000;
+    }
+
+    const int opponent_pos_count = opponent.player_->posCount();
+    const int unseen_bonus = std::min(opponent_pos_count, 5);
+    const bool goalie = opponent.player_->goalie();
+    const bool tackling = opponent.player_->isTackling();
+    const double kickable_area = ptype.kickableArea();
+    const double catchable_area = SP.catchableArea();
+    const vorn::Vector2D* inertia_path = opponent.inertiaPath(max_cycle);
 
     const bool forward_through = M_pass_type == 'T' && first_ball_vel.x > 2.0
                                  && (receive_point.x > wm.offsideLineX() || receive_point.x > 30.0);
 
-    for (int cycle = std::max(1, min_cycle); cycle <= max_cycle; ++cycle) {
-        const vorn::Vector2D ball_pos =
-            vorn::inertia_n_step_point(first_ball_pos, first_ball_vel, cycle, SP.ballDecay());
-        const double control_area = (opponent.player_->goalie() && penalty_area.contains(ball_pos))
-                                        ? SP.catchableArea()
-                                        : ptype.kickableArea();
+    for (int cycle = first_cycle; cycle <= max_cycle; ++cycle) {
+        const vorn::Vector2D& ball_pos = ball_path[cycle];
+        const double control_area =
+            (goalie && penalty_area.contains(ball_pos)) ? catchable_area : kickable_area;
 
-        const vorn::Vector2D inertia_pos = ptype.inertiaPoint(opponent.pos_, opponent.vel_, cycle);
+        const vorn::Vector2D& inertia_pos = inertia_path[cycle];
         const double target_dist = inertia_pos.dist(ball_pos);
 
         double dash_dist = target_dist;
@@ -732,12 +774,16 @@ int StrictCheckPassGenerator::predictOpponentReachStep(
             dash_dist -= (receive_point.x < 25.0 ? 0.5 : 0.2);
         }
 
-        if (dash_dist > ptype.realSpeedMax() * (cycle + std::min(opponent_pos_count, 5))) {
+        if (dash_dist > speed_max * (cycle + unseen_bonus)) {
             continue;
         }
 
         const int n_dash = ptype.cyclesToReachDistance(dash_dist);
         if (n_dash > cycle + opponent_pos_count) {
+            continue;
+        }
+        // The turns only add to the dashes: too many dashes decide without them.
+        if (n_dash + (tackling ? 5 : 0) > cycle) {
             continue;
         }
 
@@ -749,7 +795,7 @@ int StrictCheckPassGenerator::predictOpponentReachStep(
                                      true);
 
         int n_step = n_turn == 0 ? n_dash : n_turn + n_dash + 1;
-        if (opponent.player_->isTackling()) {
+        if (tackling) {
             n_step += 5;
         }
 

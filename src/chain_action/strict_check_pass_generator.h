@@ -18,6 +18,7 @@
 
 namespace vorn {
 class AbstractPlayerObject;
+class PlayerType;
 class WorldModel;
 }  // namespace vorn
 
@@ -40,12 +41,20 @@ public:
     /// An opponent snapshot for the reach test.
     struct Opponent {
         const vorn::AbstractPlayerObject* player_;
+        const vorn::PlayerType* ptype_;
         vorn::Vector2D pos_;
         vorn::Vector2D vel_;
         double speed_;
         double bonus_distance_;  //!< how far it may have dashed since last seen
 
         explicit Opponent(const vorn::AbstractPlayerObject* player);
+
+        /// Where it drifts to without acting, [n]: after n cycles (0 unused); filled to at
+        /// least the given cycle, each point once per generation.
+        const vorn::Vector2D* inertiaPath(int cycle);
+
+    private:
+        std::vector<vorn::Vector2D> inertia_path_;
     };
 
 private:
@@ -60,6 +69,8 @@ private:
     int M_leading_size;
     int M_through_size;
     std::vector<CooperativeAction::Ptr> M_courses;
+    std::vector<double> M_ball_factor;        //!< [n]: the ball's travel per velocity in n cycles
+    std::vector<vorn::Vector2D> M_ball_path;  //!< the tested course's ball, [n]: cycle n
 
     StrictCheckPassGenerator();
 
@@ -111,12 +122,14 @@ private:
                                   const double& first_ball_speed,
                                   const vorn::AngleDeg& ball_move_angle,
                                   const vorn::Vector2D& receive_point, int max_cycle,
-                                  const vorn::AbstractPlayerObject** opponent) const;
+                                  const vorn::AbstractPlayerObject** opponent);
 
-    int predictOpponentReachStep(const vorn::WorldModel& wm, const Opponent& opponent,
+    /// The course is the kick point, the first velocity, the cosine and sine of minus the
+    /// kick's direction and the ball's path (ball_path[n]: after n cycles, to max_cycle).
+    int predictOpponentReachStep(const vorn::WorldModel& wm, Opponent& opponent,
                                  const vorn::Vector2D& first_ball_pos,
-                                 const vorn::Vector2D& first_ball_vel,
-                                 const vorn::AngleDeg& ball_move_angle,
+                                 const vorn::Vector2D& first_ball_vel, const double& back_cos,
+                                 const double& back_sin, const vorn::Vector2D* ball_path,
                                  const vorn::Vector2D& receive_point, int max_cycle) const;
 };
 

@@ -7,6 +7,7 @@
 #include <vorn/geom/sector_2d.h>
 #include <vorn/geom/triangle_2d.h>
 #include <vorn/geom/vector_2d.h>
+#include <vorn/util/format_printf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,19 @@ constexpr std::size_t MAX_TEXT_LENGTH = sizeof(g_buffer) - 1;
 constexpr std::size_t SHAPE_HEAD_SIZE = 128;
 constexpr std::size_t TEXT_HEAD_SIZE = 32;
 
+/// snprintf, through the faster formatter.
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 4)))
+#endif
+int print_to(char* buf, const std::size_t size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = format_printf(buf, size, format, args);
+    va_end(args);
+    return n;
+}
+
 /// Appends the printf formatting of format, cut to SHAPE_HEAD_SIZE - 1 characters.
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
@@ -37,7 +51,7 @@ void append_fixed(const char* format, ...)
     char buf[SHAPE_HEAD_SIZE];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof(buf), format, args);
+    const int n = format_printf(buf, sizeof(buf), format, args);
     va_end(args);
     if (n < 0) {
         return;
@@ -124,8 +138,8 @@ void Logger::clear()
 void Logger::appendTextRecord(const int32_t level, const char* text, const std::size_t length)
 {
     char head[TEXT_HEAD_SIZE];
-    const int n = std::snprintf(head, sizeof(head), "%ld %d M ", M_time->cycle(),
-                                static_cast<int>(level));
+    const int n =
+        print_to(head, sizeof(head), "%ld %d M ", M_time->cycle(), static_cast<int>(level));
     if (n > 0) {
         g_str.append(head, std::min(static_cast<std::size_t>(n), sizeof(head) - 1));
     }
@@ -147,7 +161,7 @@ void Logger::addText(const int32_t level, const char* msg, ...)
     if (msg) {
         va_list args;
         va_start(args, msg);
-        const int n = std::vsnprintf(g_buffer, sizeof(g_buffer), msg, args);
+        const int n = format_printf(g_buffer, sizeof(g_buffer), msg, args);
         va_end(args);
         if (n < 0) {
             g_buffer[0] = '\0';

@@ -93,14 +93,20 @@ inline double inertia_n_step_distance(const double& initial_speed, const int n_s
     return initial_speed * (1.0 - decay_power(decay, n_step)) / (1.0 - decay);
 }
 
+/// The factor of the velocity that gives the displacement in n cycles; n for a decay of 1.
+inline double inertia_n_step_factor(const int n_step, const double& decay)
+{
+    if (std::fabs(1.0 - decay) <= SERIES_EPS) {
+        return static_cast<double>(n_step);
+    }
+    return (1.0 - decay_power(decay, n_step)) / (1.0 - decay);
+}
+
 /// Displacement in n cycles from the given velocity; n * velocity for a decay of 1.
 inline Vector2D inertia_n_step_travel(const Vector2D& initial_vel, const int n_step,
                                       const double& decay)
 {
-    if (std::fabs(1.0 - decay) <= SERIES_EPS) {
-        return initial_vel * static_cast<double>(n_step);
-    }
-    return initial_vel * ((1.0 - decay_power(decay, n_step)) / (1.0 - decay));
+    return initial_vel * inertia_n_step_factor(n_step, decay);
 }
 
 /// Position after n cycles from the given point and velocity.

@@ -159,10 +159,15 @@ TEST(FieldAnalyzer, MinReachCycleAlongTheBallPath)
         { "1e308 m beside the path", Vector2D(1.0e308, 10.0), 1000000 },
         { "beside the path at NaN", Vector2D(std::nan(""), 10.0), 1000000 },
     };
+    // The form for many players against one course takes minus the kick's direction.
+    const AngleDeg back = -AngleDeg(90.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FieldAnalyzer::estimate_min_reach_cycle(c.player, 1.0, Vector2D(0.0, 0.0),
                                                           AngleDeg(90.0)),
+                  c.cycles);
+        EXPECT_EQ(FieldAnalyzer::estimate_min_reach_cycle(c.player, 1.0, Vector2D(0.0, 0.0),
+                                                          back.cos(), back.sin()),
                   c.cycles);
     }
 }
