@@ -90,6 +90,11 @@ StrictCheckPassGenerator::Receiver::Receiver(const vorn::AbstractPlayerObject* p
 StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* player)
     : player_(player),
       ptype_(&FieldAnalyzer::player_type_of(*player)),
+      speed_max_(ptype_->realSpeedMax()),
+      kickable_area_(ptype_->kickableArea()),
+      pos_count_(player->posCount()),
+      goalie_(player->goalie()),
+      tackling_(player->isTackling()),
       pos_(fresh_pos(*player)),
       vel_(fresh_vel(*player)),
       speed_(vel_.r()),
@@ -699,10 +704,20 @@ int StrictCheckPassGenerator::predictOpponentsReachStep(
     int min_step = 1000;
     const vorn::AbstractPlayerObject* fastest = nullptr;
 
+    const bool forward_through =
+        M_pass_type == 'T' && first_ball_vel.x > 2.0
+        && (receive_point.x > wm.offsideLineX() || receive_point.x > 30.0);
+
     for (Opponent& o : M_opponents) {
-        const int step = predictOpponentReachStep(wm, o, first_ball_pos, first_ball_vel, back_cos,
-                                                  back_sin, M_ball_path.data(), receive_point,
-                                                  std::min(path_end, min_step));
+        // No cycle to test for one behind the pass or one that cannot be in time.
+        const int limit = std::min(path_end, min_step);
+        const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(
+            o.pos_, o.speed_max_, first_ball_pos, back_cos, back_sin);
+        const int first_cycle = std::max(1, min_cycle);
+        const int step = (min_cycle < 0 || first_cycle > limit)
+                             ? 1000
+                             : predictOpponentReachStep(o, M_ball_path.data(), receive_point,
+                                                        forward_through, first_cycle, limit);
         if (step < min_step || (step == min_step && o.bonus_distance_ > bonus_dist)) {
             bonus_dist = o.bonus_distance_;
             min_step = step;
@@ -716,11 +731,12 @@ int StrictCheckPassGenerator::predictOpponentsReachStep(
     return min_step;
 }
 
-int StrictCheckPassGenerator::predictOpponentReachStep(
-    const vorn::WorldModel& wm, Opponent& opponent, const vorn::Vector2D& first_ball_pos,
-    const vorn::Vector2D& first_ball_vel, const double& back_cos, const double& back_sin,
-    const vorn::Vector2D* ball_path, const vorn::Vector2D& receive_point,
-    const int max_cycle) const
+int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
+                                                       const vorn::Vector2D* ball_path,
+                                                       const vorn::Vector2D& receive_point,
+                                                       const bool forward_through,
+                                                       const int first_cycle,
+                                                       const int max_cycle) const
 {
     const vorn::ServerParam& SP = vorn::ServerParam::i();
 
@@ -730,27 +746,14 @@ int StrictCheckPassGenerator::predictOpponentReachStep(
         vorn::Size2D(SP.penaltyAreaLength(), SP.penaltyAreaWidth()));
 
     const vorn::PlayerType& ptype = *opponent.ptype_;
-    const double speed_max = ptype.realSpeedMax();
-    const int min_cycle = FieldAnalyzer::estimate_min_reach_cycle(
-        opponent.pos_, speed_max, first_ball_pos, back_cos, back_sin);
-    if (min_cycle < 0) {
-        return 1000;  // behind the pass
-    }
-    const int first_cycle = std::max(1, min_cycle);
-    if (first_cycle > max_cycle) {
-        return 1000;
-    }
-
-    const int opponent_pos_count = opponent.player_->posCount();
+    const double speed_max = opponent.speed_max_;
+    const int opponent_pos_count = opponent.pos_count_;
     const int unseen_bonus = std::min(opponent_pos_count, 5);
-    const bool goalie = opponent.player_->goalie();
-    const bool tackling = opponent.player_->isTackling();
-    const double kickable_area = ptype.kickableArea();
+    const bool goalie = opponent.goalie_;
+    const bool tackling = opponent.tackling_;
+    const double kickable_area = opponent.kickable_area_;
     const double catchable_area = SP.catchableArea();
     const vorn::Vector2D* inertia_path = opponent.inertiaPath(max_cycle);
-
-    const bool forward_through = M_pass_type == 'T' && first_ball_vel.x > 2.0
-                                 && (receive_point.x > wm.offsideLineX() || receive_point.x > 30.0);
 
     for (int cycle = first_cycle; cycle <= max_cycle; ++cycle) {
         const vorn::Vector2D& ball_pos = ball_path[cycle];

@@ -42,6 +42,11 @@ public:
     struct Opponent {
         const vorn::AbstractPlayerObject* player_;
         const vorn::PlayerType* ptype_;
+        double speed_max_;
+        double kickable_area_;
+        int pos_count_;
+        bool goalie_;
+        bool tackling_;
         vorn::Vector2D pos_;
         vorn::Vector2D vel_;
         double speed_;
@@ -124,13 +129,11 @@ private:
                                   const vorn::Vector2D& receive_point, int max_cycle,
                                   const vorn::AbstractPlayerObject** opponent);
 
-    /// The course is the kick point, the first velocity, the cosine and sine of minus the
-    /// kick's direction and the ball's path (ball_path[n]: after n cycles, to max_cycle).
-    int predictOpponentReachStep(const vorn::WorldModel& wm, Opponent& opponent,
-                                 const vorn::Vector2D& first_ball_pos,
-                                 const vorn::Vector2D& first_ball_vel, const double& back_cos,
-                                 const double& back_sin, const vorn::Vector2D* ball_path,
-                                 const vorn::Vector2D& receive_point, int max_cycle) const;
+    /// The first cycle from first_cycle to max_cycle at which the opponent gets to the ball on
+    /// the course's path (ball_path[n]: after n cycles), 1000 when none.
+    int predictOpponentReachStep(Opponent& opponent, const vorn::Vector2D* ball_path,
+                                 const vorn::Vector2D& receive_point, bool forward_through,
+                                 int first_cycle, int max_cycle) const;
 };
 
 #endif

@@ -23,12 +23,25 @@ public:
     {
         if (M_length + 1 < M_size) {
             const std::size_t room = M_size - 1 - M_length;
-            std::memcpy(M_buf + M_length, text, n < room ? n : room);
+            const std::size_t count = n < room ? n : room;
+            if (count <= 16) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    M_buf[M_length + i] = text[i];
+                }
+            } else {
+                std::memcpy(M_buf + M_length, text, count);
+            }
         }
         M_length += n;
     }
 
-    void put(const char c) { put(&c, 1); }
+    void put(const char c)
+    {
+        if (M_length + 1 < M_size) {
+            M_buf[M_length] = c;
+        }
+        ++M_length;
+    }
 
     void fill(const char c, std::size_t n)
     {
