@@ -277,6 +277,22 @@ TEST_F(PlayerTypeTest, CyclesToReachDistanceUsesTheTableThenTheRealMaximum)
         EXPECT_EQ(type.cyclesToReachDistance(c.dist), c.cycles) << c.dist;
     }
 
+    // Within the table the count is the first entry that covers the distance, for every
+    // distance, also where the type's top speed is below what the table grows by.
+    const PlayerType slow = quietType("(player_type (id 2)(player_speed_max 1.2)"
+                                      "(dash_power_rate 0.003)(effort_max 1)(player_decay 0.4))");
+    for (const PlayerType* t : { &type, &slow }) {
+        const std::vector<double>& table = t->dashDistanceTable();
+        ASSERT_FALSE(table.empty());
+        for (double dist = 0.0015; dist < table.back(); dist += 0.0137) {
+            const int first =
+                static_cast<int>(std::lower_bound(table.begin(), table.end(), dist - 0.001)
+                                 - table.begin());
+            ASSERT_EQ(t->cyclesToReachDistance(dist), first + 1) << dist;
+        }
+    }
+    EXPECT_EQ(type.cyclesToReachDistance(std::nan("")), 1);
+
     // A type that cannot move never covers a distance.
     const PlayerType still = quietType("(player_type (id 1)(dash_power_rate 0))");
     EXPECT_DOUBLE_EQ(still.realSpeedMax(), 0.0);

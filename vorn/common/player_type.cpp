@@ -425,10 +425,24 @@ int PlayerType::cyclesToReachDistance(const double& dist) const
         return 0;
     }
     const double target = dist - 0.001;
-    const auto it = std::lower_bound(M_dash_distance_table.begin(),
-                                     M_dash_distance_table.end(), target);
-    if (it != M_dash_distance_table.end()) {
-        return static_cast<int>(it - M_dash_distance_table.begin()) + 1;
+    // The first entry not below the target, searched both ways from where full speed all the
+    // way would put it, which is a few entries off at most.
+    const int size = static_cast<int>(M_dash_distance_table.size());
+    const double* table = M_dash_distance_table.data();
+    if (size > 0 && target == target) {
+        const double guess = M_real_speed_max > 0.0 ? target / M_real_speed_max : 0.0;
+        int i = guess < size ? static_cast<int>(guess) : size;  // not below 0: target > 0
+        while (i > 0 && table[i - 1] >= target) {
+            --i;
+        }
+        while (i < size && table[i] < target) {
+            ++i;
+        }
+        if (i < size) {
+            return i + 1;
+        }
+    } else if (size > 0) {
+        return 1;  // no number compares below the table
     }
     const double last = M_dash_distance_table.empty() ? 0.0 : M_dash_distance_table.back();
     if (M_real_speed_max <= 0.0) {
