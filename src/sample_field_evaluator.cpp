@@ -29,10 +29,16 @@ constexpr double OWN_SHOT_BONUS = 500000.0;
 double SampleFieldEvaluator::operator()(const PredictState& state,
                                         const std::vector<ActionStatePair>&) const
 {
-    return evaluate_state(state);
+    return evaluate_state(state, M_blockers);
 }
 
 double evaluate_state(const PredictState& state)
+{
+    vorn::AbstractPlayerCont blockers;
+    return evaluate_state(state, blockers);
+}
+
+double evaluate_state(const PredictState& state, vorn::AbstractPlayerCont& blockers)
 {
     const vorn::ServerParam& SP = vorn::ServerParam::i();
     const double L = SP.pitchHalfLength();
@@ -66,7 +72,6 @@ double evaluate_state(const PredictState& state)
     }
 
     const bool is_self = holder->unum() == state.selfUnum();
-    vorn::AbstractPlayerCont blockers;
     state.getPlayerCont(blockers, vorn::OpponentOrUnknownPlayerPredicate(state.ourSide()));
     if (!FieldAnalyzer::can_shoot_from(is_self, holder->pos(), blockers,
                                        SHOOT_CHANCE_COUNT_THR)) {

@@ -7,9 +7,14 @@
 
 #include <src/chain_action/field_evaluator.h>
 
+#include <vorn/player/abstract_player_object.h>
+
 class PredictState;
 
 class SampleFieldEvaluator : public FieldEvaluator {
+private:
+    mutable vorn::AbstractPlayerCont M_blockers;  //!< reused by every evaluation
+
 public:
     SampleFieldEvaluator() = default;
 
@@ -20,5 +25,8 @@ public:
 
 /// Returns the value of one predicted state.
 double evaluate_state(const PredictState& state);
+
+/// The same, with blockers as the scratch list of possible shot blockers.
+double evaluate_state(const PredictState& state, vorn::AbstractPlayerCont& blockers);
 
 #endif

@@ -23,8 +23,9 @@ void ActGen_CourseAdapter::generate(std::vector<ActionStatePair>* result,
         if (M_receiver_rule == KNOWN_RECEIVER && (holder == -1 || !state.ourPlayer(holder))) {
             continue;
         }
-        result->emplace_back(action, new PredictState(state, spendTime(*action), holder,
-                                                      action->targetPoint()));
+        result->emplace_back(action,
+                             std::make_shared<PredictState>(state, spendTime(*action), holder,
+                                                            action->targetPoint()));
     }
 }
 

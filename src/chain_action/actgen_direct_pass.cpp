@@ -93,7 +93,8 @@ void ActGen_DirectPass::generate(std::vector<ActionStatePair>* result, const Pre
             std::make_shared<vorn::Pass>(holder->unum(), receiver->unum(), receiver->pos(), speed,
                                          steps, PASS_KICK_COUNT, false, "actgenDirect");
         pass->setIndex(++s_action_count);
-        result->emplace_back(pass, new PredictState(state, static_cast<unsigned long>(steps),
-                                                    receiver->unum(), receiver->pos()));
+        result->emplace_back(pass, std::make_shared<PredictState>(
+                                       state, static_cast<unsigned long>(steps), receiver->unum(),
+                                       receiver->pos()));
     }
 }

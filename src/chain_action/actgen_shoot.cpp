@@ -26,10 +26,9 @@ void ActGen_Shoot::generate(std::vector<ActionStatePair>* result, const PredictS
         return;
     }
 
-    vorn::AbstractPlayerCont blockers;
-    state.getPlayerCont(blockers, vorn::OpponentOrUnknownPlayerPredicate(wm));
+    state.getPlayerCont(M_blockers, vorn::OpponentOrUnknownPlayerPredicate(wm));
     if (!FieldAnalyzer::can_shoot_from(holder->unum() == wm.self().unum(), holder->pos(),
-                                       blockers, VALID_PLAYER_THRESHOLD)) {
+                                       M_blockers, VALID_PLAYER_THRESHOLD)) {
         return;
     }
 
@@ -40,5 +39,6 @@ void ActGen_Shoot::generate(std::vector<ActionStatePair>* result, const PredictS
 
     const CooperativeAction::ConstPtr shot = std::make_shared<vorn::Shoot>(
         holder->unum(), goal, SP.ballSpeedMax(), step, 1, "shoot");
-    result->emplace_back(shot, new PredictState(state, static_cast<unsigned long>(step), goal));
+    result->emplace_back(
+        shot, std::make_shared<PredictState>(state, static_cast<unsigned long>(step), goal));
 }

@@ -81,8 +81,9 @@ void ActGen_SimpleDribble::generate(std::vector<ActionStatePair>* result,
                 holder->unum(), target, SP.firstBallSpeed(state.ball().pos().dist(target), steps),
                 1, 1, steps - 2, "actgenDribble");
             dribble->setIndex(++s_action_count);
-            result->emplace_back(dribble, new PredictState(state, static_cast<unsigned long>(steps),
-                                                           holder->unum(), target));
+            result->emplace_back(dribble, std::make_shared<PredictState>(
+                                              state, static_cast<unsigned long>(steps),
+                                              holder->unum(), target));
         }
     }
 }

@@ -10,8 +10,9 @@
 #include <vorn/player/world_model.h>
 #include <vorn/time/timer.h>
 
+#include <algorithm>
 #include <cfloat>
-#include <queue>
+#include <utility>
 
 namespace {
 
@@ -88,15 +89,15 @@ void ActionChainGraph::calculate(const vorn::WorldModel& wm)
     M_searched = true;
     M_search_time = wm.time();
 
+    const PredictState::ConstPtr root = std::make_shared<PredictState>(wm);
     unsigned long n_evaluated = 0;
-    calculateResultBestFirstSearch(wm, &n_evaluated);
+    calculateResultBestFirstSearch(wm, root, &n_evaluated);
 
     if (M_result.empty()) {
-        const PredictState current(wm);
         std::shared_ptr<vorn::HoldBall> hold =
             std::make_shared<vorn::HoldBall>(wm.self().unum(), wm.ball().pos(), 1, "defaultHold");
         hold->setFinalAction(true);
-        M_result.emplace_back(hold, new PredictState(current, 1));
+        M_result.emplace_back(hold, std::make_shared<PredictState>(*root, 1));
     }
 
     write_chain_log(">>>>> best chain: ", wm, M_best_chain_count, M_result, M_best_evaluation);
@@ -107,6 +108,7 @@ void ActionChainGraph::calculate(const vorn::WorldModel& wm)
 }
 
 void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm,
+                                                      const PredictState::ConstPtr& root,
                                                       unsigned long* n_evaluated)
 {
     typedef std::pair<std::vector<ActionStatePair>, double> Entry;
@@ -115,21 +117,25 @@ void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm
     M_best_evaluation = -DBL_MAX;
     *n_evaluated = 0;
 
-    const PredictState::ConstPtr root = std::make_shared<PredictState>(wm);
-
     const std::vector<ActionStatePair> empty_path;
     const double root_value = (*M_evaluator)(*root, empty_path);
     ++M_chain_count;
     ++(*n_evaluated);
     M_best_evaluation = root_value;
 
-    std::priority_queue<Entry, std::vector<Entry>, ChainComparator> queue;
-    queue.push(Entry(empty_path, root_value));
+    // A max-heap kept with the same calls std::priority_queue makes, so that the best entry
+    // can be moved out instead of copied.
+    const ChainComparator less;
+    std::vector<Entry> queue;
+    queue.emplace_back(empty_path, root_value);
+    std::push_heap(queue.begin(), queue.end(), less);
 
     std::vector<ActionStatePair> candidates;
+    candidates.reserve(32);
     while (!queue.empty()) {
-        const std::vector<ActionStatePair> path = queue.top().first;
-        queue.pop();
+        std::pop_heap(queue.begin(), queue.end(), less);
+        const std::vector<ActionStatePair> path = std::move(queue.back().first);
+        queue.pop_back();
 
         const PredictState& state = path.empty() ? *root : path.back().state();
 
@@ -167,7 +173,8 @@ void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm
                                    *n_evaluated);
                 return;
             }
-            queue.push(Entry(std::move(chain), value));
+            queue.emplace_back(std::move(chain), value);
+            std::push_heap(queue.begin(), queue.end(), less);
         }
     }
 }

@@ -90,7 +90,9 @@ public:
                                 const std::vector<ActionStatePair>& path, const double& value);
 
 private:
-    void calculateResultBestFirstSearch(const vorn::WorldModel& wm, unsigned long* n_evaluated);
+    void calculateResultBestFirstSearch(const vorn::WorldModel& wm,
+                                        const PredictState::ConstPtr& root,
+                                        unsigned long* n_evaluated);
 
     bool doSearch(const vorn::WorldModel& wm, const PredictState& state,
                   const std::vector<ActionStatePair>& path,

@@ -7,6 +7,7 @@
 #include <src/chain_action/predict_state.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ActionStatePair {
@@ -22,10 +23,9 @@ public:
     {
     }
 
-    ActionStatePair(const CooperativeAction::ConstPtr& action,
-                    const PredictState::ConstPtr& state)
-        : M_action(action),
-          M_state(state)
+    ActionStatePair(CooperativeAction::ConstPtr action, PredictState::ConstPtr state)
+        : M_action(std::move(action)),
+          M_state(std::move(state))
     {
     }
 

@@ -11,7 +11,8 @@ private:
     std::vector<ActionGenerator::ConstPtr> M_generators;  //!< owned, in call order
 
 public:
-    CompositeActionGenerator() = default;
+    /// Room for a few generators from the start.
+    CompositeActionGenerator() { M_generators.reserve(8); }
 
     /// Appends generator and takes ownership of it; null is ignored.
     void addGenerator(const ActionGenerator* generator);

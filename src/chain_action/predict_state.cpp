@@ -22,15 +22,21 @@ PredictState::PredictState(const vorn::WorldModel& wm)
         M_ball_holder_unum = mate->unum();
     }
 
-    M_our_players.reserve(11);
+    // The eleven snapshots live in one block; each entry shares its ownership.
+    const std::shared_ptr<std::vector<PredictPlayerObject>> block =
+        std::make_shared<std::vector<PredictPlayerObject>>();
+    block->reserve(M_our_players.size());
     for (int unum = 1; unum <= 11; ++unum) {
         const vorn::AbstractPlayerObject* p =
             (unum == M_self_unum) ? &wm.self() : wm.ourPlayer(unum);
         if (p) {
-            M_our_players.push_back(std::make_shared<PredictPlayerObject>(*p));
+            block->emplace_back(*p);
         } else {
-            M_our_players.push_back(std::make_shared<PredictPlayerObject>());
+            block->emplace_back();
         }
+    }
+    for (size_t i = 0; i < M_our_players.size(); ++i) {
+        M_our_players[i] = PredictPlayerObject::ConstPtr(block, &(*block)[i]);
     }
 
     updateDefenseLine();
@@ -141,13 +147,15 @@ vorn::AbstractPlayerCont PredictState::getPlayerCont(const vorn::PlayerPredicate
 void PredictState::getPlayerCont(vorn::AbstractPlayerCont& players,
                                  const vorn::PlayerPredicate& predicate) const
 {
+    const vorn::PlayerPtrCont& opponents = M_world->opponentsFromSelf();
     players.clear();
+    players.reserve(M_our_players.size() + opponents.size());
     for (const PredictPlayerObject::ConstPtr& p : M_our_players) {
         if (predicate(*p)) {
             players.push_back(p.get());
         }
     }
-    for (const vorn::PlayerObject* p : M_world->opponentsFromSelf()) {
+    for (const vorn::PlayerObject* p : opponents) {
         if (predicate(*p)) {
             players.push_back(p);
         }

@@ -13,6 +13,7 @@
 #include <vorn/player/abstract_player_object.h>
 #include <vorn/player/player_object.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,7 @@ class PredictState {
 public:
     typedef std::shared_ptr<PredictState> Ptr;
     typedef std::shared_ptr<const PredictState> ConstPtr;
-    typedef std::vector<PredictPlayerObject::ConstPtr> PlayerCont;
+    typedef std::array<PredictPlayerObject::ConstPtr, 11> PlayerCont;
 
     /// Largest position count of a teammate that may hold the ball in the current state.
     static const int VALID_PLAYER_THRESHOLD;

@@ -2,6 +2,7 @@
 
 #include <vorn/common/audio_codec.h>
 #include <vorn/common/protocol_version.h>
+#include <vorn/player/command_number.h>
 #include <vorn/player/see_state.h>
 
 #include <cmath>
@@ -125,7 +126,9 @@ std::ostream& PlayerMoveCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[MOVE], {M_x, M_y})) {
         return os;
     }
-    return os << "(move " << M_x << ' ' << M_y << ')';
+    os << "(move ";
+    write_command_number(os, M_x) << ' ';
+    return write_command_number(os, M_y) << ')';
 }
 
 std::ostream& PlayerDashCommand::toStr(std::ostream& os) const
@@ -133,9 +136,10 @@ std::ostream& PlayerDashCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[DASH], {M_power, M_dir})) {
         return os;
     }
-    os << "(dash " << M_power;
+    os << "(dash ";
+    write_command_number(os, M_power);
     if (M_dir != 0.0) {
-        os << ' ' << M_dir;
+        write_command_number(os << ' ', M_dir);
     }
     return os << ')';
 }
@@ -145,7 +149,8 @@ std::ostream& PlayerTurnCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[TURN], {M_moment})) {
         return os;
     }
-    return os << "(turn " << M_moment << ')';
+    os << "(turn ";
+    return write_command_number(os, M_moment) << ')';
 }
 
 std::ostream& PlayerKickCommand::toStr(std::ostream& os) const
@@ -153,7 +158,9 @@ std::ostream& PlayerKickCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[KICK], {M_power, M_dir})) {
         return os;
     }
-    return os << "(kick " << M_power << ' ' << M_dir << ')';
+    os << "(kick ";
+    write_command_number(os, M_power) << ' ';
+    return write_command_number(os, M_dir) << ')';
 }
 
 std::ostream& PlayerCatchCommand::toStr(std::ostream& os) const
@@ -161,7 +168,8 @@ std::ostream& PlayerCatchCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[CATCH], {M_dir})) {
         return os;
     }
-    return os << "(catch " << M_dir << ')';
+    os << "(catch ";
+    return write_command_number(os, M_dir) << ')';
 }
 
 std::ostream& PlayerTackleCommand::toStr(std::ostream& os) const
@@ -169,7 +177,8 @@ std::ostream& PlayerTackleCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[TACKLE], {M_power_or_dir})) {
         return os;
     }
-    os << "(tackle " << M_power_or_dir;
+    os << "(tackle ";
+    write_command_number(os, M_power_or_dir);
     if (M_foul) {
         os << " on";
     }
@@ -181,7 +190,8 @@ std::ostream& PlayerTurnNeckCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[TURN_NECK], {M_moment})) {
         return os;
     }
-    return os << "(turn_neck " << M_moment << ')';
+    os << "(turn_neck ";
+    return write_command_number(os, M_moment) << ')';
 }
 
 std::ostream& PlayerChangeViewCommand::toStr(std::ostream& os) const
@@ -222,7 +232,9 @@ std::ostream& PlayerPointtoCommand::toStr(std::ostream& os) const
     if (!checkFinite(NAMES[POINTTO], {M_dist, M_dir})) {
         return os;
     }
-    return os << "(pointto " << M_dist << ' ' << M_dir << ')';
+    os << "(pointto ";
+    write_command_number(os, M_dist) << ' ';
+    return write_command_number(os, M_dir) << ')';
 }
 
 std::ostream& PlayerAttentiontoCommand::toStr(std::ostream& os) const
