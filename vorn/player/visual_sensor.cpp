@@ -105,6 +105,18 @@ const char* findWithin(const char* begin, const char* end, char c)
     return p;
 }
 
+// Appends value to cont in a node taken from spare when there is one.
+template <typename T>
+void pushBack(std::list<T>& cont, std::list<T>& spare, const T& value)
+{
+    if (spare.empty()) {
+        cont.push_back(value);
+        return;
+    }
+    cont.splice(cont.end(), spare, spare.begin());
+    cont.back() = value;
+}
+
 }  // namespace
 
 VisualSensor::VisualSensor()
@@ -119,14 +131,14 @@ VisualSensor::VisualSensor()
 void VisualSensor::clearAll()
 {
     M_balls.clear();
-    M_markers.clear();
-    M_behind_markers.clear();
-    M_lines.clear();
-    M_teammates.clear();
-    M_unknown_teammates.clear();
-    M_opponents.clear();
-    M_unknown_opponents.clear();
-    M_unknown_players.clear();
+    M_spare_markers.splice(M_spare_markers.end(), M_markers);
+    M_spare_markers.splice(M_spare_markers.end(), M_behind_markers);
+    M_spare_lines.splice(M_spare_lines.end(), M_lines);
+    M_spare_players.splice(M_spare_players.end(), M_teammates);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_teammates);
+    M_spare_players.splice(M_spare_players.end(), M_opponents);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_opponents);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_players);
 }
 
 void VisualSensor::parse(const char* msg, const char* team_name, const double& version,
@@ -169,7 +181,7 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
         case Obj_Marker:
             marker.object_type_ = type;
             if (parseMarker(p, version, &marker)) {
-                M_markers.push_back(marker);
+                pushBack(M_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
@@ -177,13 +189,13 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
         case Obj_Marker_Behind:
             marker.object_type_ = type;
             if (parseMarker(p, version, &marker)) {
-                M_behind_markers.push_back(marker);
+                pushBack(M_behind_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
         case Obj_Line:
             if (parseLine(p, version, &line)) {
-                M_lines.push_back(line);
+                pushBack(M_lines, M_spare_lines, line);
             }
             line.reset();
             break;
@@ -196,19 +208,19 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
         case Obj_Player:
             switch (parsePlayer(p, team_name, team_name_len, &player)) {
             case Player_Teammate:
-                M_teammates.push_back(player);
+                pushBack(M_teammates, M_spare_players, player);
                 break;
             case Player_Unknown_Teammate:
-                M_unknown_teammates.push_back(player);
+                pushBack(M_unknown_teammates, M_spare_players, player);
                 break;
             case Player_Opponent:
-                M_opponents.push_back(player);
+                pushBack(M_opponents, M_spare_players, player);
                 break;
             case Player_Unknown_Opponent:
-                M_unknown_opponents.push_back(player);
+                pushBack(M_unknown_opponents, M_spare_players, player);
                 break;
             case Player_Unknown:
-                M_unknown_players.push_back(player);
+                pushBack(M_unknown_players, M_spare_players, player);
                 break;
             case Player_Low_Mode:
                 break;
@@ -273,9 +285,10 @@ bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* 
     if (marker->object_type_ == Obj_Goal_Behind || marker->object_type_ == Obj_Marker_Behind) {
         marker->id_ = Marker_Unknown;
     } else {
-        const std::map<std::string, MarkerID>& table
+        const std::unordered_map<std::string_view, MarkerID>& table
             = (version >= 6.0) ? M_marker_map : M_marker_map_old;
-        const auto it = table.find(std::string(name, name_end));
+        const auto it = table.find(
+            std::string_view(name, static_cast<std::size_t>(name_end - name)));
         if (it == table.end()) {
             errorLine("VisualSensor::parseMarker. unknown marker " + excerpt(name) + "]");
             return false;

@@ -9,6 +9,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
@@ -149,8 +151,9 @@ public:
 private:
     GameTime M_time;
     std::string M_opponent_team_name;
-    std::map<std::string, MarkerID> M_marker_map;
-    std::map<std::string, MarkerID> M_marker_map_old;
+    // the landmark names (views of the static name table) of version 6 on and before it
+    std::unordered_map<std::string_view, MarkerID> M_marker_map;
+    std::unordered_map<std::string_view, MarkerID> M_marker_map_old;
 
     BallCont M_balls;
     MarkerCont M_markers;
@@ -161,6 +164,11 @@ private:
     PlayerCont M_opponents;
     PlayerCont M_unknown_opponents;
     PlayerCont M_unknown_players;
+
+    // the nodes of the last message's lists, used again for the next one
+    MarkerCont M_spare_markers;
+    LineCont M_spare_lines;
+    PlayerCont M_spare_players;
 
 public:
     /// Builds an empty sensor with time (-1, 0) and both landmark name tables.
