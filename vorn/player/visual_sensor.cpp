@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <limits>
 
 namespace vorn {
@@ -105,16 +106,26 @@ const char* findWithin(const char* begin, const char* end, char c)
     return p;
 }
 
-// Appends value to cont in a node taken from spare when there is one.
+// Puts value into cont, ordered by distance, after every element not farther: the order a
+// stable sort of the message order gives. The node is taken from spare when there is one.
 template <typename T>
-void pushBack(std::list<T>& cont, std::list<T>& spare, const T& value)
+void insertByDist(std::list<T>& cont, std::list<T>& spare, const T& value)
 {
+    const SeenDistCmp cmp;
+    auto pos = cont.end();
+    while (pos != cont.begin()) {
+        const auto prev = std::prev(pos);
+        if (!cmp(value, *prev)) {
+            break;
+        }
+        pos = prev;
+    }
     if (spare.empty()) {
-        cont.push_back(value);
+        cont.insert(pos, value);
         return;
     }
-    cont.splice(cont.end(), spare, spare.begin());
-    cont.back() = value;
+    cont.splice(pos, spare, spare.begin());
+    *std::prev(pos) = value;
 }
 
 }  // namespace
@@ -169,9 +180,14 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
 
     while (*p == '(') {
         const char* name_end = scan::find(p, ')');
-        if (scan::atEnd(objectEnd(name_end))) {
+        const char* obj_end = objectEnd(name_end);
+        if (scan::atEnd(obj_end)) {
             // the datagram was cut off inside this object: nothing of it is kept
             break;
+        }
+        const char* name = p;
+        while (*name == '(') {
+            ++name;
         }
 
         const char letter = *scan::advance(p, 2);
@@ -180,47 +196,47 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
         case Obj_Goal:
         case Obj_Marker:
             marker.object_type_ = type;
-            if (parseMarker(p, version, &marker)) {
-                pushBack(M_markers, M_spare_markers, marker);
+            if (parseMarker(name, name_end, obj_end, version, &marker)) {
+                insertByDist(M_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
         case Obj_Goal_Behind:
         case Obj_Marker_Behind:
             marker.object_type_ = type;
-            if (parseMarker(p, version, &marker)) {
-                pushBack(M_behind_markers, M_spare_markers, marker);
+            if (parseMarker(name, name_end, obj_end, version, &marker)) {
+                insertByDist(M_behind_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
         case Obj_Line:
-            if (parseLine(p, version, &line)) {
-                pushBack(M_lines, M_spare_lines, line);
+            if (parseLine(name, name_end, obj_end, version, &line)) {
+                insertByDist(M_lines, M_spare_lines, line);
             }
             line.reset();
             break;
         case Obj_Ball:
-            if (parseBall(p, &ball)) {
+            if (parseBall(name_end, obj_end, &ball)) {
                 M_balls.push_back(ball);
             }
             ball.reset();
             break;
         case Obj_Player:
-            switch (parsePlayer(p, team_name, team_name_len, &player)) {
+            switch (parsePlayer(name, name_end, obj_end, team_name, team_name_len, &player)) {
             case Player_Teammate:
-                pushBack(M_teammates, M_spare_players, player);
+                insertByDist(M_teammates, M_spare_players, player);
                 break;
             case Player_Unknown_Teammate:
-                pushBack(M_unknown_teammates, M_spare_players, player);
+                insertByDist(M_unknown_teammates, M_spare_players, player);
                 break;
             case Player_Opponent:
-                pushBack(M_opponents, M_spare_players, player);
+                insertByDist(M_opponents, M_spare_players, player);
                 break;
             case Player_Unknown_Opponent:
-                pushBack(M_unknown_opponents, M_spare_players, player);
+                insertByDist(M_unknown_opponents, M_spare_players, player);
                 break;
             case Player_Unknown:
-                pushBack(M_unknown_players, M_spare_players, player);
+                insertByDist(M_unknown_players, M_spare_players, player);
                 break;
             case Player_Low_Mode:
                 break;
@@ -237,16 +253,6 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
 
         p = scan::find(name_end, '(');
     }
-
-    const SeenDistCmp cmp;
-    M_teammates.sort(cmp);
-    M_unknown_teammates.sort(cmp);
-    M_opponents.sort(cmp);
-    M_unknown_opponents.sort(cmp);
-    M_unknown_players.sort(cmp);
-    M_markers.sort(cmp);
-    M_behind_markers.sort(cmp);
-    M_lines.sort(cmp);
 }
 
 VisualSensor::ObjectType VisualSensor::getObjectTypeOf(const char c) const
@@ -273,19 +279,14 @@ VisualSensor::ObjectType VisualSensor::getObjectTypeOf(const char c) const
     }
 }
 
-bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* marker) const
+bool VisualSensor::parseMarker(const char* name, const char* name_end, const char* obj_end,
+                               const double& version, MarkerT* marker) const
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     if (marker->object_type_ == Obj_Goal_Behind || marker->object_type_ == Obj_Marker_Behind) {
         marker->id_ = Marker_Unknown;
     } else {
-        const std::unordered_map<std::string_view, MarkerID>& table
+        const MarkerMap& table
             = (version >= 6.0) ? M_marker_map : M_marker_map_old;
         const auto it = table.find(
             std::string_view(name, static_cast<std::size_t>(name_end - name)));
@@ -302,14 +303,9 @@ bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* 
                      "VisualSensor::parseMarker: dir read error.[", &end);
 }
 
-bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line) const
+bool VisualSensor::parseLine(const char* name, const char* name_end, const char* obj_end,
+                             const double& version, LineT* line) const
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     const char* side = scan::advance(name, (version >= 6.0) ? 2 : 5);
     const char side_letter = (side < name_end) ? *side : '\0';
@@ -340,10 +336,8 @@ bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line
                      "VisualSensor::parseLine: dirread error.[", &end);
 }
 
-bool VisualSensor::parseBall(const char* msg, BallT* ball) const
+bool VisualSensor::parseBall(const char* name_end, const char* obj_end, BallT* ball) const
 {
-    const char* name_end = scan::find(msg, ')');
-    const char* obj_end = objectEnd(name_end);
 
     const char* end = nullptr;
     if (!readPolar(valuesStart(name_end, obj_end), ball,
@@ -369,16 +363,11 @@ bool VisualSensor::parseBall(const char* msg, BallT* ball) const
     return true;
 }
 
-VisualSensor::PlayerType VisualSensor::parsePlayer(const char* msg, const char* team_name,
+VisualSensor::PlayerType VisualSensor::parsePlayer(const char* name, const char* name_end,
+                                                   const char* obj_end, const char* team_name,
                                                    const std::size_t team_name_len,
                                                    PlayerT* player)
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     //
     // the name: (p "team" unum goalie)
