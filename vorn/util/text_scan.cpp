@@ -161,9 +161,13 @@ long readLong(const char* p, const char** end)
         return 0;
     }
 
-    // the magnitude saturates one above LONG_MAX, which is -LONG_MIN
+    // 18 digits stay below LONG_MAX; past them the magnitude saturates one above LONG_MAX,
+    // which is -LONG_MIN
     constexpr unsigned long limit = static_cast<unsigned long>(LONG_MAX) + 1UL;
     unsigned long magnitude = 0;
+    for (const char* const digits = s; isDigit(*s) && s - digits < 18; ++s) {
+        magnitude = magnitude * 10UL + static_cast<unsigned long>(*s - '0');
+    }
     for (; isDigit(*s); ++s) {
         const unsigned long digit = static_cast<unsigned long>(*s - '0');
         if (magnitude > (limit - digit) / 10UL) {
