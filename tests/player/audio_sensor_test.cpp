@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -511,6 +513,49 @@ TEST(AudioSensor, RemovingAnUnknownHeaderWarns)
     StreamCapture err(std::cerr);
     sensor.removeParser('x');
     EXPECT_EQ(err.text(), "***WARNING*** AudioSensor::removeParser() header [x] is not registered.\n");
+}
+
+TEST(AudioSensor, PlayerMessageHeadIsReadAsSscanfReadsIt)
+{
+    const std::string cases[] = {
+        "(hear 12 -30 our 7 \"abc\")", "(hear 12 45.5 opp 3 xyz)", " \t(hear  12\t0 our  11  )",
+        "(hear12 -30 our 7 a)", "(hear 12 -0 our 7 a)", "(hear 12 -0.000 our 7 a)",
+        "(hear 12 1.0000000000000000000001 our 7 a)", "(hear 12 180 our 07 a)",
+        "(hear 12 -30 ourteam 7 a)", "(hear 12 -30 ourteams7 a)", "(hear 12 -30 our\t7 a)",
+        "(hear 12 -30 our x a)", "(hear 12 -30 opp \"a\")", "(hear 12 -30 our 7", "(hear 12 -30 our 7)",
+        "(hear 12 -30 our -7 a)", "(hear 12 -30 our +7 a)", "(hear 12 -30 our 99999999999 a)",
+        "(hear 12 +30 our 7 a)", "(hear 12 .5 our 7 a)", "(hear 12 5. our 7 a)", "(hear 12 1e2 our 7 a)",
+        "(hear 12 0x10 our 7 a)", "(hear 12 inf our 7 a)", "(hear 12 nan our 7 a)",
+        "(hear 12 -30our 7 a)", "(hear 12 -30", "(hear 12", "(hear -12 -30 our 7 a)",
+        "(hear 1.5 -30 our 7 a)", "(hear 99999999999999999999 -30 our 7 a)", "(hea 12 -30 our 7 a)",
+        "(hear 12 referee play_on)", "", "(hear 12 -30 our 7 \"(a) b\" c)",
+    };
+    for (const std::string& text : cases) {
+        long time = -1;
+        long expected_time = -1;
+        double dir = -1.0;
+        double expected_dir = -1.0;
+        char sender[8] = "unset";
+        char expected_sender[8] = "unset";
+        int unum = -1;
+        int expected_unum = -1;
+        int n_read = -1;
+        int expected_n_read = -1;
+        const bool expected = std::sscanf(text.c_str(), " (hear %ld %lf %7[^ ] %d %n ", &expected_time,
+                                          &expected_dir, expected_sender, &expected_unum,
+                                          &expected_n_read) == 4;
+        ASSERT_EQ(AudioSensor::readPlayerMessageHead(text.c_str(), &time, &dir, sender, &unum, &n_read),
+                  expected)
+            << "[" << text << "]";
+        if (!expected) {
+            continue;
+        }
+        EXPECT_EQ(time, expected_time) << "[" << text << "]";
+        EXPECT_EQ(std::memcmp(&dir, &expected_dir, sizeof dir), 0) << "[" << text << "]";
+        EXPECT_STREQ(sender, expected_sender) << "[" << text << "]";
+        EXPECT_EQ(unum, expected_unum) << "[" << text << "]";
+        EXPECT_EQ(n_read, expected_n_read) << "[" << text << "]";
+    }
 }
 
 } // namespace

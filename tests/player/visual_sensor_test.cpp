@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -392,6 +394,45 @@ TEST(VisualSensor, ListsAreSortedByDistanceWithTiesInMessageOrder)
 
     ASSERT_EQ(sensor.balls().size(), 2u);
     EXPECT_DOUBLE_EQ(sensor.balls()[0].dist_, 9.0);  // balls keep message order
+}
+
+TEST(VisualSensor, ListsOfEarlierMessagesLeaveNothingBehind)
+{
+    // each message after others gives the lists a fresh sensor gives
+    const std::vector<std::string> messages = {
+        "(see 1 ((f c) 10 1) ((f l t) 5 2) ((F) 3 4) ((g r) 50 5) ((l r) 30 0) ((l t) 10 0)"
+        " ((p \"opp\" 3) 20 1) ((p \"opp\" 4) 5 2) ((p \"VORNFC\" 2) 8 1 0 0 10 20)"
+        " ((p \"VORNFC\") 30 9) ((p) 40 1) ((b) 9 1 0.5 1))",
+        "(see 2 ((f c b) 7 -3) ((G) 2 2) ((p \"opp\" 9) 12 3))",
+        "(see 3)",
+        "(see 4 ((f r t) 60 10) ((f r b) 61 11) ((f p r c) 40 12) ((f g r t) 55 13) ((g r) 50 -5)"
+        " ((f t r 50) 70 1) ((F) 1 1) ((F) 0.5 2) ((l r) 45 60) ((l b) 20 -60)"
+        " ((p \"opp\" 1) 3 1) ((p \"opp\" 2) 3 2) ((p \"opp\") 4 4) ((p \"opp\") 2 2)"
+        " ((p \"VORNFC\" 5) 1 1) ((p \"VORNFC\" 6) 0.5 1) ((p) 9 9) ((p) 8 8))",
+        "(see 5 ((f c) 10 1) ((p \"opp\" 3) 20 1))",
+    };
+    VisualSensor reused;
+    long cycle = 0;
+    for (const std::string& msg : messages) {
+        parse_at(reused, msg, ++cycle);
+        VisualSensor fresh;
+        parse_at(fresh, msg, cycle);
+
+        std::ostringstream reused_text;
+        std::ostringstream fresh_text;
+        reused.print(reused_text);
+        fresh.print(fresh_text);
+        EXPECT_EQ(reused_text.str(), fresh_text.str()) << msg;
+
+        std::vector<std::pair<double, double>> reused_behind;
+        std::vector<std::pair<double, double>> fresh_behind;
+        for (const auto& m : reused.behindMarkers()) reused_behind.emplace_back(m.dist_, m.dir_);
+        for (const auto& m : fresh.behindMarkers()) fresh_behind.emplace_back(m.dist_, m.dir_);
+        EXPECT_EQ(reused_behind, fresh_behind) << msg;
+    }
+    EXPECT_EQ(reused.opponents().size(), 1u);
+    EXPECT_EQ(reused.markers().size(), 1u);
+    EXPECT_TRUE(reused.teammates().empty());
 }
 
 TEST(VisualSensor, OldProtocolNames)

@@ -36,7 +36,101 @@ std::size_t sayAlphabetPrefix(const std::string& text)
     return n;
 }
 
+bool isSpace(const char c)
+{
+    return c == ' ' || ('\t' <= c && c <= '\r');
+}
+
+bool isDigit(const char c)
+{
+    return '0' <= c && c <= '9';
+}
+
+const char* skipSpace(const char* p)
+{
+    while (isSpace(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The end of a run of at most max_digits digits at p; nullptr when there is none or it is longer.
+const char* digitsEnd(const char* p, const std::ptrdiff_t max_digits)
+{
+    const char* q = p;
+    while (isDigit(*q)) {
+        ++q;
+    }
+    return (q == p || q - p > max_digits) ? nullptr : q;
+}
+
+// The head of a player's message in the form the server writes, "(hear 12 -30.5 our 7 ...":
+// plain digits for the time and the number, an optional minus sign and plain digits with an
+// optional fraction for the direction. Reads as sscanf does for the format of
+// readPlayerMessageHead; false (nothing stored) for any other form.
+bool readPlainPlayerMessageHead(const char* msg, long* time, double* dir, char* sender,
+                                int* unum, int* n_read)
+{
+    const char* p = skipSpace(msg);
+    if (std::strncmp(p, "(hear", 5) != 0) {
+        return false;
+    }
+    p = skipSpace(p + 5);
+
+    const char* time_end = digitsEnd(p, 18);
+    if (!time_end || !isSpace(*time_end)) {
+        return false;
+    }
+    const char* end = p;
+    const long time_value = scan::readLong(p, &end);
+    p = skipSpace(time_end);
+
+    const char* dir_end = digitsEnd((*p == '-') ? p + 1 : p, 18);
+    if (dir_end && *dir_end == '.') {
+        dir_end = digitsEnd(dir_end + 1, 18);
+    }
+    if (!dir_end || !isSpace(*dir_end)) {
+        return false;
+    }
+    const double dir_value = scan::readDouble(p, &end);
+    p = skipSpace(dir_end);
+
+    const char* sender_begin = p;
+    while (*p != '\0' && *p != ' ' && p - sender_begin < 7) {
+        ++p;
+    }
+    if (p == sender_begin) {
+        return false;
+    }
+    const char* sender_end = p;
+    p = skipSpace(p);
+
+    const char* unum_end = digitsEnd(p, 9);
+    if (!unum_end) {
+        return false;
+    }
+    const int unum_value = static_cast<int>(scan::readLong(p, &end));
+    p = skipSpace(unum_end);
+
+    *time = time_value;
+    *dir = dir_value;
+    std::memcpy(sender, sender_begin, static_cast<std::size_t>(sender_end - sender_begin));
+    sender[sender_end - sender_begin] = '\0';
+    *unum = unum_value;
+    *n_read = static_cast<int>(p - msg);
+    return true;
+}
+
 }  // namespace
+
+bool AudioSensor::readPlayerMessageHead(const char* msg, long* time, double* dir, char* sender,
+                                        int* unum, int* n_read)
+{
+    if (readPlainPlayerMessageHead(msg, time, dir, sender, unum, n_read)) {
+        return true;
+    }
+    return std::sscanf(msg, " (hear %ld %lf %7[^ ] %d %n ", time, dir, sender, unum, n_read) == 4;
+}
 
 AudioSensor::AudioSensor()
     : M_teammate_message_time(-1, 0),
@@ -85,7 +179,7 @@ void AudioSensor::parsePlayerMessage(const char* msg, const GameTime& current)
     char sender[8] = {};
     int unum = -1;
     int n_read = -1;
-    if (std::sscanf(msg, " (hear %ld %lf %7[^ ] %d %n ", &time, &dir, sender, &unum, &n_read) != 4) {
+    if (!readPlayerMessageHead(msg, &time, &dir, sender, &unum, &n_read)) {
         std::cerr << "***ERROR*** AudioSensor::parsePlayerMessage()"
                   << " heard unsupported message. [" << msg << "]" << std::endl;
         return;

@@ -66,6 +66,12 @@ public:
     /// the message counts for (the time in msg is not used).
     void parsePlayerMessage(const char* msg, const GameTime& current);
 
+    /// Reads the head of a player's message as
+    /// sscanf(msg, " (hear %ld %lf %7[^ ] %d %n ", time, dir, sender, unum, n_read) == 4 does:
+    /// the same values and the same count; sender holds 8 bytes. Returns that comparison.
+    static bool readPlayerMessageHead(const char* msg, long* time, double* dir, char* sender,
+                                      int* unum, int* n_read);
+
     /// Reads a message of our online coach, "(hear <time> <sender> <text>)", plain or as a
     /// coach-language freeform message; keeps its text and hands it to the freeform parser.
     void parseCoachMessage(const char* msg, const GameTime& current);

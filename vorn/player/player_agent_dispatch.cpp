@@ -11,6 +11,7 @@
 #include <vorn/common/player_type.h>
 #include <vorn/common/player_type_set.h>
 #include <vorn/common/server_param.h>
+#include <vorn/util/text_scan.h>
 
 #include <cctype>
 #include <cstdio>
@@ -25,6 +26,28 @@ bool
 starts_with(const char* msg, const char* head)
 {
     return std::strncmp(msg, head, std::strlen(head)) == 0;
+}
+
+// Reads a word at *p as sscanf's "%Ns" does (see scan::readWord); *p moves past it.
+bool
+scan_word(const char** p, char* word, const std::size_t max_len)
+{
+    return scan::readWord(*p, word, max_len, p);
+}
+
+// Reads a number at *p as sscanf's "%ld" does (white space skipped, one sign, the value
+// saturated); *p moves past it. False when no number is there.
+bool
+scan_long(const char** p, long* value)
+{
+    const char* end = *p;
+    const long v = scan::readLong(*p, &end);
+    if (end == *p) {
+        return false;
+    }
+    *value = v;
+    *p = end;
+    return true;
 }
 
 }  // namespace
@@ -147,7 +170,10 @@ PlayerAgent::Impl::analyzeCycle(const char* msg, const bool by_sense_body)
     // A game lasts some thousand cycles; a time outside this range is a corrupt message, and
     // the clock's arithmetic on it would overflow.
     constexpr long MAX_CYCLE = 1000000000L;
-    if (std::sscanf(msg, "(%15s %ld ", id, &cycle) != 2 || cycle < 0 || cycle > MAX_CYCLE) {
+    // as sscanf(msg, "(%15s %ld ", id, &cycle) == 2
+    const char* p = msg;
+    const bool read = (*p == '(' && (++p, scan_word(&p, id, 15)) && scan_long(&p, &cycle));
+    if (!read || cycle < 0 || cycle > MAX_CYCLE) {
         prefix_no_time(std::cerr, agent_) << "time parse error in [" << msg << std::endl;
         dlog.addText(Logger::SENSOR, "player_agent (analyzeCycle) Cycle parse error [%.*s]",
                      1024, msg);
@@ -308,7 +334,11 @@ PlayerAgent::Impl::analyzeHear(const char* msg)
 
     long cycle = 0;
     char sender[128];
-    if (std::sscanf(msg, "(hear %ld %127s ", &cycle, sender) != 2) {
+    // as sscanf(msg, "(hear %ld %127s ", &cycle, sender) == 2
+    const char* p = msg;
+    const bool read = (starts_with(msg, "(hear") && (p += 5, scan_long(&p, &cycle))
+                       && scan_word(&p, sender, 127));
+    if (!read) {
         prefix(std::cerr, agent_, agent_.world().time())
             << " ***ERRORR*** failed to parse audio sender. [" << msg << "]" << std::endl;
         dlog.addText(Logger::SENSOR, "player_agent (analyzeHear) Hear parse error [%.*s]", 1024,

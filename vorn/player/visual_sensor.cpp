@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <limits>
 
 namespace vorn {
@@ -105,6 +106,28 @@ const char* findWithin(const char* begin, const char* end, char c)
     return p;
 }
 
+// Puts value into cont, ordered by distance, after every element not farther: the order a
+// stable sort of the message order gives. The node is taken from spare when there is one.
+template <typename T>
+void insertByDist(std::list<T>& cont, std::list<T>& spare, const T& value)
+{
+    const SeenDistCmp cmp;
+    auto pos = cont.end();
+    while (pos != cont.begin()) {
+        const auto prev = std::prev(pos);
+        if (!cmp(value, *prev)) {
+            break;
+        }
+        pos = prev;
+    }
+    if (spare.empty()) {
+        cont.insert(pos, value);
+        return;
+    }
+    cont.splice(pos, spare, spare.begin());
+    *std::prev(pos) = value;
+}
+
 }  // namespace
 
 VisualSensor::VisualSensor()
@@ -119,14 +142,14 @@ VisualSensor::VisualSensor()
 void VisualSensor::clearAll()
 {
     M_balls.clear();
-    M_markers.clear();
-    M_behind_markers.clear();
-    M_lines.clear();
-    M_teammates.clear();
-    M_unknown_teammates.clear();
-    M_opponents.clear();
-    M_unknown_opponents.clear();
-    M_unknown_players.clear();
+    M_spare_markers.splice(M_spare_markers.end(), M_markers);
+    M_spare_markers.splice(M_spare_markers.end(), M_behind_markers);
+    M_spare_lines.splice(M_spare_lines.end(), M_lines);
+    M_spare_players.splice(M_spare_players.end(), M_teammates);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_teammates);
+    M_spare_players.splice(M_spare_players.end(), M_opponents);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_opponents);
+    M_spare_players.splice(M_spare_players.end(), M_unknown_players);
 }
 
 void VisualSensor::parse(const char* msg, const char* team_name, const double& version,
@@ -157,9 +180,14 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
 
     while (*p == '(') {
         const char* name_end = scan::find(p, ')');
-        if (scan::atEnd(objectEnd(name_end))) {
+        const char* obj_end = objectEnd(name_end);
+        if (scan::atEnd(obj_end)) {
             // the datagram was cut off inside this object: nothing of it is kept
             break;
+        }
+        const char* name = p;
+        while (*name == '(') {
+            ++name;
         }
 
         const char letter = *scan::advance(p, 2);
@@ -168,47 +196,47 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
         case Obj_Goal:
         case Obj_Marker:
             marker.object_type_ = type;
-            if (parseMarker(p, version, &marker)) {
-                M_markers.push_back(marker);
+            if (parseMarker(name, name_end, obj_end, version, &marker)) {
+                insertByDist(M_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
         case Obj_Goal_Behind:
         case Obj_Marker_Behind:
             marker.object_type_ = type;
-            if (parseMarker(p, version, &marker)) {
-                M_behind_markers.push_back(marker);
+            if (parseMarker(name, name_end, obj_end, version, &marker)) {
+                insertByDist(M_behind_markers, M_spare_markers, marker);
             }
             marker.reset();
             break;
         case Obj_Line:
-            if (parseLine(p, version, &line)) {
-                M_lines.push_back(line);
+            if (parseLine(name, name_end, obj_end, version, &line)) {
+                insertByDist(M_lines, M_spare_lines, line);
             }
             line.reset();
             break;
         case Obj_Ball:
-            if (parseBall(p, &ball)) {
+            if (parseBall(name_end, obj_end, &ball)) {
                 M_balls.push_back(ball);
             }
             ball.reset();
             break;
         case Obj_Player:
-            switch (parsePlayer(p, team_name, team_name_len, &player)) {
+            switch (parsePlayer(name, name_end, obj_end, team_name, team_name_len, &player)) {
             case Player_Teammate:
-                M_teammates.push_back(player);
+                insertByDist(M_teammates, M_spare_players, player);
                 break;
             case Player_Unknown_Teammate:
-                M_unknown_teammates.push_back(player);
+                insertByDist(M_unknown_teammates, M_spare_players, player);
                 break;
             case Player_Opponent:
-                M_opponents.push_back(player);
+                insertByDist(M_opponents, M_spare_players, player);
                 break;
             case Player_Unknown_Opponent:
-                M_unknown_opponents.push_back(player);
+                insertByDist(M_unknown_opponents, M_spare_players, player);
                 break;
             case Player_Unknown:
-                M_unknown_players.push_back(player);
+                insertByDist(M_unknown_players, M_spare_players, player);
                 break;
             case Player_Low_Mode:
                 break;
@@ -225,16 +253,6 @@ void VisualSensor::parse(const char* msg, const char* team_name, const double& v
 
         p = scan::find(name_end, '(');
     }
-
-    const SeenDistCmp cmp;
-    M_teammates.sort(cmp);
-    M_unknown_teammates.sort(cmp);
-    M_opponents.sort(cmp);
-    M_unknown_opponents.sort(cmp);
-    M_unknown_players.sort(cmp);
-    M_markers.sort(cmp);
-    M_behind_markers.sort(cmp);
-    M_lines.sort(cmp);
 }
 
 VisualSensor::ObjectType VisualSensor::getObjectTypeOf(const char c) const
@@ -261,21 +279,17 @@ VisualSensor::ObjectType VisualSensor::getObjectTypeOf(const char c) const
     }
 }
 
-bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* marker) const
+bool VisualSensor::parseMarker(const char* name, const char* name_end, const char* obj_end,
+                               const double& version, MarkerT* marker) const
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     if (marker->object_type_ == Obj_Goal_Behind || marker->object_type_ == Obj_Marker_Behind) {
         marker->id_ = Marker_Unknown;
     } else {
-        const std::map<std::string, MarkerID>& table
+        const MarkerMap& table
             = (version >= 6.0) ? M_marker_map : M_marker_map_old;
-        const auto it = table.find(std::string(name, name_end));
+        const auto it = table.find(
+            std::string_view(name, static_cast<std::size_t>(name_end - name)));
         if (it == table.end()) {
             errorLine("VisualSensor::parseMarker. unknown marker " + excerpt(name) + "]");
             return false;
@@ -289,14 +303,9 @@ bool VisualSensor::parseMarker(const char* msg, const double& version, MarkerT* 
                      "VisualSensor::parseMarker: dir read error.[", &end);
 }
 
-bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line) const
+bool VisualSensor::parseLine(const char* name, const char* name_end, const char* obj_end,
+                             const double& version, LineT* line) const
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     const char* side = scan::advance(name, (version >= 6.0) ? 2 : 5);
     const char side_letter = (side < name_end) ? *side : '\0';
@@ -327,10 +336,8 @@ bool VisualSensor::parseLine(const char* msg, const double& version, LineT* line
                      "VisualSensor::parseLine: dirread error.[", &end);
 }
 
-bool VisualSensor::parseBall(const char* msg, BallT* ball) const
+bool VisualSensor::parseBall(const char* name_end, const char* obj_end, BallT* ball) const
 {
-    const char* name_end = scan::find(msg, ')');
-    const char* obj_end = objectEnd(name_end);
 
     const char* end = nullptr;
     if (!readPolar(valuesStart(name_end, obj_end), ball,
@@ -356,16 +363,11 @@ bool VisualSensor::parseBall(const char* msg, BallT* ball) const
     return true;
 }
 
-VisualSensor::PlayerType VisualSensor::parsePlayer(const char* msg, const char* team_name,
+VisualSensor::PlayerType VisualSensor::parsePlayer(const char* name, const char* name_end,
+                                                   const char* obj_end, const char* team_name,
                                                    const std::size_t team_name_len,
                                                    PlayerT* player)
 {
-    const char* name = msg;
-    while (*name == '(') {
-        ++name;
-    }
-    const char* name_end = scan::find(name, ')');
-    const char* obj_end = objectEnd(name_end);
 
     //
     // the name: (p "team" unum goalie)

@@ -9,6 +9,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorn {
@@ -149,8 +151,22 @@ public:
 private:
     GameTime M_time;
     std::string M_opponent_team_name;
-    std::map<std::string, MarkerID> M_marker_map;
-    std::map<std::string, MarkerID> M_marker_map_old;
+    // A short hash for the landmark names (FNV-1a).
+    struct NameHash {
+        std::size_t operator()(const std::string_view name) const noexcept
+        {
+            std::size_t h = 14695981039346656037ULL;
+            for (const char c : name) {
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            }
+            return h;
+        }
+    };
+    typedef std::unordered_map<std::string_view, MarkerID, NameHash> MarkerMap;
+
+    // the landmark names (views of the static name table) of version 6 on and before it
+    MarkerMap M_marker_map;
+    MarkerMap M_marker_map_old;
 
     BallCont M_balls;
     MarkerCont M_markers;
@@ -161,6 +177,11 @@ private:
     PlayerCont M_opponents;
     PlayerCont M_unknown_opponents;
     PlayerCont M_unknown_players;
+
+    // the nodes of the last message's lists, used again for the next one
+    MarkerCont M_spare_markers;
+    LineCont M_spare_lines;
+    PlayerCont M_spare_players;
 
 public:
     /// Builds an empty sensor with time (-1, 0) and both landmark name tables.
@@ -200,10 +221,15 @@ public:
 
 private:
     ObjectType getObjectTypeOf(const char c) const;
-    bool parseMarker(const char* msg, const double& version, MarkerT* marker) const;
-    bool parseLine(const char* msg, const double& version, LineT* line) const;
-    bool parseBall(const char* msg, BallT* ball) const;
-    PlayerType parsePlayer(const char* msg, const char* team_name, const std::size_t team_name_len,
+    // Each reads one object: name is its name after the opening parentheses, name_end the
+    // closing parenthesis of the name, obj_end the object's own.
+    bool parseMarker(const char* name, const char* name_end, const char* obj_end,
+                     const double& version, MarkerT* marker) const;
+    bool parseLine(const char* name, const char* name_end, const char* obj_end,
+                   const double& version, LineT* line) const;
+    bool parseBall(const char* name_end, const char* obj_end, BallT* ball) const;
+    PlayerType parsePlayer(const char* name, const char* name_end, const char* obj_end,
+                           const char* team_name, const std::size_t team_name_len,
                            PlayerT* player);
     void clearAll();
 };

@@ -58,27 +58,27 @@ inline const char* skipBlanks(const char* p)
 /// Returns true when p points at the terminating zero.
 inline bool atEnd(const char* p) { return *p == '\0'; }
 
-/// Returns the double at p read as strtod does (leading white space skipped); 0 when no number
-/// is there. *end receives the position after the number, or p itself when nothing was read.
-inline double readDouble(const char* p, const char** end)
-{
-    char* e = nullptr;
-    const double v = std::strtod(p, &e);
-    *end = e;
-    return v;
-}
+/// Returns the double at p read as strtod does in the "C" locale (leading white space
+/// skipped; the same value to the last bit, the same end for every text); 0 when no number is
+/// there. *end receives the position after the number, or p itself when nothing was read.
+/// The plain decimal form is read without strtod; hexadecimal, inf, nan and values out of range
+/// still go through it.
+double readDouble(const char* p, const char** end);
 
 /// Returns the base-10 integer at p read as strtol does, clamped into the int range; 0 when no
 /// number is there. *end receives the position after the number, or p itself when nothing was read.
-inline int readInt(const char* p, const char** end)
-{
-    char* e = nullptr;
-    const long v = std::strtol(p, &e, 10);
-    *end = e;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
+int readInt(const char* p, const char** end);
+
+/// Returns the base-10 integer at p read as strtol does (leading white space and one sign; the
+/// value saturates at LONG_MIN and LONG_MAX); 0 when no number is there. *end receives the
+/// position after the number, or p itself when nothing was read.
+long readLong(const char* p, const char** end);
+
+/// Reads a word at p as sscanf's "%Ns" does (N being max_len): white space skipped, then at
+/// most max_len characters up to the next white space go to word, zero-terminated (word holds
+/// max_len + 1 bytes). *end receives the position after them. False, with word and *end
+/// untouched, when the text ends before a word.
+bool readWord(const char* p, char* word, std::size_t max_len, const char** end);
 
 /// Returns unum when it is a uniform number (1 to 11); -1 (unknown) for anything else.
 inline int checkedUnum(int unum) { return (1 <= unum && unum <= 11) ? unum : -1; }
