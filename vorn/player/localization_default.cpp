@@ -282,13 +282,19 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     const int dir_divs = clamp_to_int(std::ceil(circum / circum_step_size), 2, 32, 2);
     const double dir_inc = dir_range / (dir_divs - 1);
 
+    const double mx = marker_pos->x;
+    const double my = marker_pos->y;
+    M_points.resize(static_cast<std::size_t>(dir_divs) * static_cast<std::size_t>(dist_divs));
+    Vector2D* out = M_points.data();
     AngleDeg dir(ave_dir - dir_error);
     for (int idir = 0; idir < dir_divs; ++idir, dir += dir_inc) {
         const Vector2D unit = Vector2D::polar2vector(1.0, dir);
+        const double ux = unit.x;
+        const double uy = unit.y;
         double radius = ave_dist - dist_error;
-        for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc) {
-            M_points.emplace_back(marker_pos->x + radius * unit.x,
-                                  marker_pos->y + radius * unit.y);
+        for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc, ++out) {
+            out->x = mx + radius * ux;
+            out->y = my + radius * uy;
         }
     }
 }
