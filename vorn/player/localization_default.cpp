@@ -43,31 +43,51 @@ public:
         M_tan_out = std::tan(half + EDGE_MARGIN);
     }
 
-    bool contains(const Vector2D& point) const
+    /// Keeps, in their order, the points the sector contains.
+    void filter(std::vector<Vector2D>* points) const
     {
-        if (M_usable) {
-            const Vector2D d = point - M_sector.center();
-            const double r2 = d.x * d.x + d.y * d.y;
-            const double min_r = M_sector.radiusMin();
-            const double max_r = M_sector.radiusMax();
-            if (r2 < min_r * min_r || r2 > max_r * max_r) {
-                return false;
+        if (!M_usable) {
+            points->erase(std::remove_if(points->begin(), points->end(),
+                                         [this](const Vector2D& p) {
+                                             return !M_sector.contains(p);
+                                         }),
+                          points->end());
+            return;
+        }
+        const double cx = M_sector.center().x;
+        const double cy = M_sector.center().y;
+        const double min_r = M_sector.radiusMin();
+        const double max_r = M_sector.radiusMax();
+        const double min_r2 = min_r * min_r;
+        const double max_r2 = max_r * max_r;
+        const double ux = M_ux;
+        const double uy = M_uy;
+        const double tan_in = M_tan_in;
+        const double tan_out = M_tan_out;
+        const Sector2D& sector = M_sector;
+        const auto outside = [=, &sector](const Vector2D& p) {
+            const double dx = p.x - cx;
+            const double dy = p.y - cy;
+            const double r2 = dx * dx + dy * dy;
+            if (r2 < min_r2 || r2 > max_r2) {
+                return true;
             }
             if (r2 > 1.0e-12) {
-                const double along = d.x * M_ux + d.y * M_uy;
-                const double across = std::fabs(d.y * M_ux - d.x * M_uy);
+                const double along = dx * ux + dy * uy;
+                const double across = std::fabs(dy * ux - dx * uy);
                 if (along <= 0.0) {
-                    return false;
-                }
-                if (across < M_tan_in * along) {
                     return true;
                 }
-                if (across > M_tan_out * along) {
+                if (across < tan_in * along) {
                     return false;
                 }
+                if (across > tan_out * along) {
+                    return true;
+                }
             }
-        }
-        return M_sector.contains(point);
+            return !sector.contains(p);
+        };
+        points->erase(std::remove_if(points->begin(), points->end(), outside), points->end());
     }
 
 private:
@@ -332,10 +352,7 @@ void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& mark
     const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
                           AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
 
-    const SectorFilter filter(sector);
-    M_points.erase(std::remove_if(M_points.begin(), M_points.end(),
-                                  [&filter](const Vector2D& p) { return !filter.contains(p); }),
-                   M_points.end());
+    SectorFilter(sector).filter(&M_points);
 }
 
 void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& marker,
