@@ -118,11 +118,8 @@ double draw_jitter(std::mt19937& gen)
     return 0.02 * u - 0.01;
 }
 
-int draw_index(std::mt19937& gen, const int n)
+std::uint32_t index_divisor(const int n)
 {
-    if (n < 1) {
-        return 0;
-    }
     const std::uint32_t un = static_cast<std::uint32_t>(n);
     std::uint32_t r = 0x80000000u;  // 2^31
     std::uint32_t g = 2;
@@ -134,8 +131,24 @@ int draw_index(std::mt19937& gen, const int n)
             g *= 2;
         }
     }
+    return g;
+}
+
+int draw_index(std::mt19937& gen, const int n, const std::uint32_t divisor)
+{
+    if (n < 1) {
+        return 0;
+    }
     const std::uint32_t x = static_cast<std::uint32_t>(gen());
-    return static_cast<int>((x / g) % un);
+    return static_cast<int>((x / divisor) % static_cast<std::uint32_t>(n));
+}
+
+int draw_index(std::mt19937& gen, const int n)
+{
+    if (n < 1) {
+        return 0;
+    }
+    return draw_index(gen, n, index_divisor(n));
 }
 
 }  // namespace localization_internal
@@ -386,10 +399,11 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
 
     // Copies of the points present before the resampling, never of appended ones.
     const int n = static_cast<int>(count);
+    const std::uint32_t divisor = localization_internal::index_divisor(n);
     for (std::size_t i = count; i < RESAMPLE_COUNT; ++i) {
         const double dy = draw_jitter(gen);
         const double dx = draw_jitter(gen);
-        const Vector2D base = M_points[draw_index(gen, n)];
+        const Vector2D base = M_points[draw_index(gen, n, divisor)];
         M_points.emplace_back(base.x + dx, base.y + dy);
     }
 }
