@@ -76,6 +76,7 @@ TEST(LocalizationRandomTest, IndexDivisorFollowsTheSmallIntegerRule)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.n);
+        EXPECT_EQ(vorn::localization_internal::index_divisor(r.n), r.divisor);
         std::mt19937 gen(vorn::localization_internal::RESAMPLE_SEED);
         std::mt19937 raw(vorn::localization_internal::RESAMPLE_SEED);
         for (int i = 0; i < 200; ++i) {

@@ -132,6 +132,32 @@ TEST_F(PlayerInterceptTest, GoalieCatchesInEitherPenaltyArea)
     }
 }
 
+TEST_F(PlayerInterceptTest, LowerBoundFollowsTheBallDirectionOfEachCall)
+{
+    // A goalie 6 m from the ball in our penalty area, facing it, runs 6 m less the catchable
+    // area. Across the ball's line of travel the lower bound of 6 m at full speed starts the
+    // search later than that run; along it the bound is 0. One predictor, the ball's velocity
+    // changed between the calls: each answer is a fresh predictor's.
+    InterceptScene sc;
+    sc.setSelf(Vector2D(0.0, 0.0), 0.0);
+    const Vector2D ball_pos(-47.0, 5.0);
+    const std::vector<Vector2D> cache = resting_ball(ball_pos, 30);
+    sc.setBall(ball_pos, Vector2D(0.0, 1.0));
+    const PlayerIntercept predictor(LEFT, sc.ball, cache);
+    PlayerObject& goalie = sc.addPlayer(LEFT, 1, ball_pos + Vector2D(0.0, 6.0), -90.0, true);
+
+    const int along = predictor.predict(goalie, default_type(), 1000);
+    EXPECT_EQ(along, PlayerIntercept(LEFT, sc.ball, cache).predict(goalie, default_type(), 1000));
+
+    sc.setBall(ball_pos, Vector2D(1.0, 0.0));
+    const int across = predictor.predict(goalie, default_type(), 1000);
+    EXPECT_EQ(across, PlayerIntercept(LEFT, sc.ball, cache).predict(goalie, default_type(), 1000));
+    EXPECT_GT(across, along);
+
+    sc.setBall(ball_pos, Vector2D(0.0, -0.5));
+    EXPECT_EQ(along, predictor.predict(goalie, default_type(), 1000));
+}
+
 TEST_F(PlayerInterceptTest, FinalEstimate)
 {
     InterceptScene sc;

@@ -634,6 +634,33 @@ TEST_F(PlayerObjectTest, SelfBallRelatedRefresh)
     EXPECT_EQ(p.angleFromBall().degree(), 0.0);
 }
 
+// The directions are taken when first read: a read after two refreshes, or from a copy, or
+// after a new sighting gives those of the last refresh, to the bit.
+TEST_F(PlayerObjectTest, DirectionsReadLateFollowTheLastRefresh)
+{
+    PlayerObject p(vorn::LEFT, Sighting(Vector2D(10, 10), Vector2D(7, 6)));
+    p.updateSelfBallRelated(Vector2D(4, 2), Vector2D(10, 7));
+    p.updateSelfBallRelated(Vector2D(-3, 1), Vector2D(2, 15));
+    const PlayerObject copy = p;
+    EXPECT_EQ(p.angleFromSelf().degree(), (Vector2D(10, 10) - Vector2D(-3, 1)).th().degree());
+    EXPECT_EQ(p.angleFromBall().degree(), (Vector2D(10, 10) - Vector2D(2, 15)).th().degree());
+    EXPECT_EQ(copy.angleFromSelf().degree(), p.angleFromSelf().degree());
+    EXPECT_EQ(copy.angleFromBall().degree(), p.angleFromBall().degree());
+
+    // Read, then refreshed again: the new directions.
+    p.updateSelfBallRelated(Vector2D(10, 0), Vector2D(0, 10));
+    EXPECT_NEAR(p.angleFromSelf().degree(), 90.0, kTol);
+    EXPECT_NEAR(p.angleFromBall().degree(), 0.0, kTol);
+
+    // A fullstate record sets the direction from the ball anew.
+    vorn::FullstateSensor::PlayerT rec;
+    rec.side_ = vorn::LEFT;
+    rec.unum_ = 3;
+    rec.pos_.assign(-5.0, -5.0);
+    p.updateByFullstate(rec, Vector2D(0, 0), Vector2D(-5, 0));
+    EXPECT_NEAR(p.angleFromBall().degree(), -90.0, kTol);
+}
+
 TEST_F(PlayerObjectTest, ForgetKeepsNumberBodyRelativePositionAndGhost)
 {
     PlayerObject p(vorn::LEFT,

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 using vorn::Vector2D;
 
@@ -154,6 +158,41 @@ TEST(SoccerMath, Wind)
     const Vector2D weightless = vorn::wind_effect(2.0, 0.0, 10.0, 0.0, 4.0, 0.2, nullptr);
     EXPECT_DOUBLE_EQ(weightless.x, 0.0);
     EXPECT_DOUBLE_EQ(weightless.y, 0.0);
+}
+
+std::uint64_t bits_of(const double& x)
+{
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, sizeof(b));
+    return b;
+}
+
+// The table must give std::pow's bits for every decay and count, also once more decays are in
+// use than it holds (it is emptied and refilled), for counts outside it, and for decays whose
+// bits differ only in the sign or lie next to each other.
+TEST(SoccerMath, DecayPowerIsStdPow)
+{
+    std::vector<double> decays = { 0.94, 0.4, 0.0, -0.0, 1.0, -0.5, 2.0,
+                                   std::nextafter(0.4, 1.0), std::nextafter(0.4, 0.0),
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity() };
+    for (int i = 0; i < 150; ++i) {
+        decays.push_back(0.3 + 0.0037 * i);  // far more than the table holds
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int n = -3; n <= 140; ++n) {
+            for (const double& decay : decays) {
+                const double got = vorn::decay_power(decay, n);
+                ASSERT_EQ(bits_of(got), bits_of(std::pow(decay, n)))
+                    << "decay " << decay << " n " << n << " round " << round;
+            }
+        }
+    }
+    // Two decays in turn, the case of a ball and a player in one loop.
+    for (int n = 0; n < 130; ++n) {
+        ASSERT_EQ(bits_of(vorn::decay_power(0.94, n)), bits_of(std::pow(0.94, n)));
+        ASSERT_EQ(bits_of(vorn::decay_power(0.4, n)), bits_of(std::pow(0.4, n)));
+    }
 }
 
 }  // namespace

@@ -66,13 +66,32 @@ score_scan_targets(const std::vector<ScanTarget>& targets, const AngleDeg& left_
     double score = 0.0;
     double view_buffer = 90.0;
 
+    // AngleDeg's isRightOf, isLeftOf, difference and abs() on the plain degrees: the
+    // differences of two normalised angles lie within a full turn, where normalising needs
+    // no remainder.
+    const auto within_half_turn = [](const double& d) {
+        return (0.0 < d && d < 180.0) || d < -180.0;
+    };
+    const auto wrap = [](double d) {
+        if (d < -180.0) {
+            d += 360.0;
+        }
+        if (d > 180.0) {
+            d -= 360.0;
+        }
+        return d;
+    };
+    const double left = left_angle.degree();
+    const double right = right_angle.degree();
     for (const ScanTarget& t : targets) {
-        if (!t.angle.isRightOf(left_angle) || !t.angle.isLeftOf(right_angle)) {
+        const double a = t.angle.degree();
+        const double from_left = a - left;
+        if (!within_half_turn(from_left) || !within_half_turn(right - a)) {
             continue;
         }
         score += t.value;
 
-        const double buf = std::min((t.angle - right_angle).abs(), (t.angle - left_angle).abs());
+        const double buf = std::min(std::fabs(wrap(a - right)), std::fabs(wrap(from_left)));
         view_buffer = std::min(view_buffer, buf);
     }
 

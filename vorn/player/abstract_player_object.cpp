@@ -84,7 +84,7 @@ AbstractPlayerObject::kickRate() const
     if (!M_player_type) {
         return 0.0;
     }
-    const AngleDeg ball_dir = M_angle_from_ball + 180.0;
+    const AngleDeg ball_dir = angleFromBall() + 180.0;
     return M_player_type->kickRate(M_dist_from_ball, (ball_dir - M_body).degree());
 }
 

@@ -53,10 +53,31 @@ protected:
     int M_face_count;          //!< cycles since the face was seen
     bool M_kicked;             //!< kicked (or tackled) in the last cycle
 
-    double M_dist_from_ball;     //!< distance from the ball, refreshed once per decision
-    AngleDeg M_angle_from_ball;  //!< direction of the player seen from the ball
-    double M_dist_from_self;     //!< distance from the agent, refreshed once per decision
-    AngleDeg M_angle_from_self;  //!< direction of the player seen from the agent
+    double M_dist_from_ball;             //!< distance from the ball, refreshed once per decision
+    mutable AngleDeg M_angle_from_ball;  //!< direction of the player seen from the ball
+    double M_dist_from_self;             //!< distance from the agent, refreshed once per decision
+    mutable AngleDeg M_angle_from_self;  //!< direction of the player seen from the agent
+
+    // A direction above whose flag is set is still to be taken from the vector beside it,
+    // when it is first asked for (most players' directions are never read).
+    Vector2D M_from_ball_vec;
+    Vector2D M_from_self_vec;
+    mutable bool M_angle_from_ball_due = false;
+    mutable bool M_angle_from_self_due = false;
+
+    /// Sets the direction from the ball to that of from_ball, taken when first asked for.
+    void setAngleFromBallOf(const Vector2D& from_ball)
+    {
+        M_from_ball_vec = from_ball;
+        M_angle_from_ball_due = true;
+    }
+
+    /// Sets the direction from the agent to that of from_self, taken when first asked for.
+    void setAngleFromSelfOf(const Vector2D& from_self)
+    {
+        M_from_self_vec = from_self;
+        M_angle_from_self_due = true;
+    }
 
 public:
     /// An unknown player: side NEUTRAL, number and type -1, invalid positions, zero velocity
@@ -140,11 +161,25 @@ public:
     /// Returns the distance from the ball (1000 before the first refresh).
     double distFromBall() const { return M_dist_from_ball; }
     /// Returns the direction of the player seen from the ball.
-    const AngleDeg& angleFromBall() const { return M_angle_from_ball; }
+    const AngleDeg& angleFromBall() const
+    {
+        if (M_angle_from_ball_due) {
+            M_angle_from_ball = M_from_ball_vec.th();
+            M_angle_from_ball_due = false;
+        }
+        return M_angle_from_ball;
+    }
     /// Returns the distance from the agent (1000 before the first refresh).
     double distFromSelf() const { return M_dist_from_self; }
     /// Returns the direction of the player seen from the agent.
-    const AngleDeg& angleFromSelf() const { return M_angle_from_self; }
+    const AngleDeg& angleFromSelf() const
+    {
+        if (M_angle_from_self_due) {
+            M_angle_from_self = M_from_self_vec.th();
+            M_angle_from_self_due = false;
+        }
+        return M_angle_from_self;
+    }
 
     /// Stores the card shown to the player.
     void setCard(const Card card) { M_card = card; }

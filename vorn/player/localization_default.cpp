@@ -43,31 +43,51 @@ public:
         M_tan_out = std::tan(half + EDGE_MARGIN);
     }
 
-    bool contains(const Vector2D& point) const
+    /// Keeps, in their order, the points the sector contains.
+    void filter(std::vector<Vector2D>* points) const
     {
-        if (M_usable) {
-            const Vector2D d = point - M_sector.center();
-            const double r2 = d.x * d.x + d.y * d.y;
-            const double min_r = M_sector.radiusMin();
-            const double max_r = M_sector.radiusMax();
-            if (r2 < min_r * min_r || r2 > max_r * max_r) {
-                return false;
+        if (!M_usable) {
+            points->erase(std::remove_if(points->begin(), points->end(),
+                                         [this](const Vector2D& p) {
+                                             return !M_sector.contains(p);
+                                         }),
+                          points->end());
+            return;
+        }
+        const double cx = M_sector.center().x;
+        const double cy = M_sector.center().y;
+        const double min_r = M_sector.radiusMin();
+        const double max_r = M_sector.radiusMax();
+        const double min_r2 = min_r * min_r;
+        const double max_r2 = max_r * max_r;
+        const double ux = M_ux;
+        const double uy = M_uy;
+        const double tan_in = M_tan_in;
+        const double tan_out = M_tan_out;
+        const Sector2D& sector = M_sector;
+        const auto outside = [=, &sector](const Vector2D& p) {
+            const double dx = p.x - cx;
+            const double dy = p.y - cy;
+            const double r2 = dx * dx + dy * dy;
+            if (r2 < min_r2 || r2 > max_r2) {
+                return true;
             }
             if (r2 > 1.0e-12) {
-                const double along = d.x * M_ux + d.y * M_uy;
-                const double across = std::fabs(d.y * M_ux - d.x * M_uy);
+                const double along = dx * ux + dy * uy;
+                const double across = std::fabs(dy * ux - dx * uy);
                 if (along <= 0.0) {
-                    return false;
-                }
-                if (across < M_tan_in * along) {
                     return true;
                 }
-                if (across > M_tan_out * along) {
+                if (across < tan_in * along) {
                     return false;
                 }
+                if (across > tan_out * along) {
+                    return true;
+                }
             }
-        }
-        return M_sector.contains(point);
+            return !sector.contains(p);
+        };
+        points->erase(std::remove_if(points->begin(), points->end(), outside), points->end());
     }
 
 private:
@@ -98,11 +118,8 @@ double draw_jitter(std::mt19937& gen)
     return 0.02 * u - 0.01;
 }
 
-int draw_index(std::mt19937& gen, const int n)
+std::uint32_t index_divisor(const int n)
 {
-    if (n < 1) {
-        return 0;
-    }
     const std::uint32_t un = static_cast<std::uint32_t>(n);
     std::uint32_t r = 0x80000000u;  // 2^31
     std::uint32_t g = 2;
@@ -114,8 +131,24 @@ int draw_index(std::mt19937& gen, const int n)
             g *= 2;
         }
     }
+    return g;
+}
+
+int draw_index(std::mt19937& gen, const int n, const std::uint32_t divisor)
+{
+    if (n < 1) {
+        return 0;
+    }
     const std::uint32_t x = static_cast<std::uint32_t>(gen());
-    return static_cast<int>((x / g) % un);
+    return static_cast<int>((x / divisor) % static_cast<std::uint32_t>(n));
+}
+
+int draw_index(std::mt19937& gen, const int n)
+{
+    if (n < 1) {
+        return 0;
+    }
+    return draw_index(gen, n, index_divisor(n));
 }
 
 }  // namespace localization_internal
@@ -282,13 +315,19 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     const int dir_divs = clamp_to_int(std::ceil(circum / circum_step_size), 2, 32, 2);
     const double dir_inc = dir_range / (dir_divs - 1);
 
+    const double mx = marker_pos->x;
+    const double my = marker_pos->y;
+    M_points.resize(static_cast<std::size_t>(dir_divs) * static_cast<std::size_t>(dist_divs));
+    Vector2D* out = M_points.data();
     AngleDeg dir(ave_dir - dir_error);
     for (int idir = 0; idir < dir_divs; ++idir, dir += dir_inc) {
         const Vector2D unit = Vector2D::polar2vector(1.0, dir);
+        const double ux = unit.x;
+        const double uy = unit.y;
         double radius = ave_dist - dist_error;
-        for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc) {
-            M_points.emplace_back(marker_pos->x + radius * unit.x,
-                                  marker_pos->y + radius * unit.y);
+        for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc, ++out) {
+            out->x = mx + radius * ux;
+            out->y = my + radius * uy;
         }
     }
 }
@@ -326,10 +365,7 @@ void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& mark
     const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
                           AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
 
-    const SectorFilter filter(sector);
-    M_points.erase(std::remove_if(M_points.begin(), M_points.end(),
-                                  [&filter](const Vector2D& p) { return !filter.contains(p); }),
-                   M_points.end());
+    SectorFilter(sector).filter(&M_points);
 }
 
 void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& marker,
@@ -363,10 +399,11 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
 
     // Copies of the points present before the resampling, never of appended ones.
     const int n = static_cast<int>(count);
+    const std::uint32_t divisor = localization_internal::index_divisor(n);
     for (std::size_t i = count; i < RESAMPLE_COUNT; ++i) {
         const double dy = draw_jitter(gen);
         const double dx = draw_jitter(gen);
-        const Vector2D base = M_points[draw_index(gen, n)];
+        const Vector2D base = M_points[draw_index(gen, n, divisor)];
         M_points.emplace_back(base.x + dx, base.y + dy);
     }
 }

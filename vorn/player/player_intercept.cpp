@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vorn {
 
@@ -36,6 +37,14 @@ const Vector2D&
 player_vel(const PlayerObject& p)
 {
     return p.velCount() < p.seenVelCount() ? p.vel() : p.seenVel();
+}
+
+// Whether two vectors hold the same bits.
+bool
+same_bits(const Vector2D& a, const Vector2D& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0
+           && std::memcmp(&a.y, &b.y, sizeof(double)) == 0;
 }
 
 // Cycles a tackling player still stands frozen.
@@ -83,11 +92,21 @@ PlayerIntercept::predict(const PlayerObject& player, const PlayerType& player_ty
     const int count = player_count(player);
     const double real_speed = player_type.realSpeedMax();
 
-    // Distance to the ball's line of travel, run at full speed.
-    const Vector2D rel = (pos - M_ball.pos()).rotatedVector(-M_ball.vel().th());
+    // Distance to the ball's line of travel, run at full speed: the y of the player's
+    // position relative to the ball rotated by minus the ball's direction.
+    const Vector2D& ball_vel = M_ball.vel();
+    if (!M_ball_rotation_set || !same_bits(ball_vel, M_ball_rotation_vel)) {
+        const double deg = (-ball_vel.th()).degree();
+        M_ball_rotation_cos = std::cos(deg * AngleDeg::DEG2RAD);
+        M_ball_rotation_sin = std::sin(deg * AngleDeg::DEG2RAD);
+        M_ball_rotation_vel = ball_vel;
+        M_ball_rotation_set = true;
+    }
+    const Vector2D from_ball = pos - M_ball.pos();
+    const double rel_y = M_ball_rotation_sin * from_ball.x + M_ball_rotation_cos * from_ball.y;
     int lower = UNREACHABLE_CYCLE;
     if (real_speed > 0.0) {
-        lower = clamp_to_int(std::floor(rel.absY() / real_speed), 0, UNREACHABLE_CYCLE,
+        lower = clamp_to_int(std::floor(std::fabs(rel_y) / real_speed), 0, UNREACHABLE_CYCLE,
                              UNREACHABLE_CYCLE);
     }
     int min_cycle = lower + tackle_delay(player);
@@ -133,19 +152,31 @@ PlayerIntercept::predictTurnCycle(const int cycle, const PlayerObject& player,
 {
     const Vector2D inertia_pos
         = player_type.inertiaPoint(player_pos(player), player_vel(player), cycle);
+    return turn_cycle(inertia_pos, player.body(), control_area, ball_pos);
+}
+
+int
+PlayerIntercept::turn_cycle(const Vector2D& inertia_pos, const AngleDeg& body,
+                            const double& control_area, const Vector2D& ball_pos)
+{
     const Vector2D target = ball_pos - inertia_pos;
     const double target_dist = target.r();
 
-    double turn_margin = 180.0;
-    if (control_area < target_dist) {
-        turn_margin = std::max(AngleDeg::asin_deg(control_area / target_dist), 12.0);
+    // Within the control area the margin is a half turn, which no direction exceeds.
+    if (!(control_area < target_dist)) {
+        return 0;
     }
 
-    double angle_diff = (target.th() - player.body()).abs();
+    double angle_diff = (target.th() - body).abs();
     if (target_dist < 5.0 && angle_diff > 90.0) {
         angle_diff = 180.0 - angle_diff;
     }
 
+    // The margin is never below 12 degrees (or is NaN, which nothing exceeds).
+    if (!(angle_diff > 12.0)) {
+        return 0;
+    }
+    const double turn_margin = std::max(AngleDeg::asin_deg(control_area / target_dist), 12.0);
     return angle_diff > turn_margin ? 1 : 0;
 }
 
@@ -179,10 +210,10 @@ PlayerIntercept::predictFinal(const PlayerObject& player, const PlayerType& play
     const int ball_step = static_cast<int>(M_ball_pos_cache.size());
     const double control_area = controlArea(player, player_type, ball_pos);
 
-    const int n_turn = predictTurnCycle(100, player, player_type, control_area, ball_pos);
-
     const Vector2D inertia_pos
         = player_type.inertiaPoint(player_pos(player), player_vel(player), 100);
+    const int n_turn = turn_cycle(inertia_pos, player.body(), control_area, ball_pos);
+
     double dash_dist = inertia_pos.dist(ball_pos) - control_area;
     const bool teammate = (player.side() == M_our_side);
     if (!teammate) {

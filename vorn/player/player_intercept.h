@@ -23,6 +23,12 @@ private:
     const BallObject& M_ball;                        //!< the ball estimate (its counts)
     const std::vector<Vector2D>& M_ball_pos_cache;  //!< entry n: ball after n cycles
 
+    // The rotation by minus the ball's direction, for the ball velocity it was made from.
+    mutable bool M_ball_rotation_set = false;
+    mutable Vector2D M_ball_rotation_vel;
+    mutable double M_ball_rotation_cos = 1.0;
+    mutable double M_ball_rotation_sin = 0.0;
+
 public:
     /// Binds the predictor to our side, the ball estimate and the ball positions (all must
     /// outlive it).
@@ -48,6 +54,10 @@ private:
     int predictTurnCycle(const int cycle, const PlayerObject& player,
                          const PlayerType& player_type, const double& control_area,
                          const Vector2D& ball_pos) const;
+
+    /// Returns 1 when a player at inertia_pos with this body must turn to face ball_pos.
+    static int turn_cycle(const Vector2D& inertia_pos, const AngleDeg& body,
+                          const double& control_area, const Vector2D& ball_pos);
 
     /// Returns whether the dashes needed after n_turn turns fit into max_dash cycles.
     bool canReachAfterDash(const int n_turn, const int max_dash, const PlayerObject& player,

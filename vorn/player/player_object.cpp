@@ -262,7 +262,7 @@ void PlayerObject::updateByFullstate(const FullstateSensor::PlayerT& player,
 
     const Vector2D from_ball = M_pos - ball_pos;
     M_dist_from_ball = from_ball.r();
-    M_angle_from_ball = from_ball.th();
+    setAngleFromBallOf(from_ball);
 
     M_ghost_count = 0;
 
@@ -283,11 +283,11 @@ void PlayerObject::updateSelfBallRelated(const Vector2D& self_pos, const Vector2
 {
     const Vector2D from_ball = M_pos - ball_pos;
     M_dist_from_ball = from_ball.r();
-    M_angle_from_ball = from_ball.th();
+    setAngleFromBallOf(from_ball);
 
     const Vector2D from_self = M_pos - self_pos;
     M_dist_from_self = from_self.r();
-    M_angle_from_self = from_self.th();
+    setAngleFromSelfOf(from_self);
 
     if (M_rpos_count > 0) {
         M_rpos = from_self;

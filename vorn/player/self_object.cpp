@@ -469,6 +469,7 @@ SelfObject::updateBallInfo(const BallObject& ball)
 
     M_dist_from_ball = ball.distFromSelf();
     M_angle_from_ball = ball.angleFromSelf() + 180.0;
+    M_angle_from_ball_due = false;
 
     if (M_dist_from_ball <= ptype.kickableArea()) {
         const double margin = ball.seenPosCount() == 0 ? 0.055 : 0.155;

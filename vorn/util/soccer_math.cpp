@@ -9,45 +9,49 @@
 
 namespace vorn {
 
-double decay_power(const double& decay, const int n)
-{
-    // The powers of the decays in use (the ball's and the player types'), each computed by
-    // std::pow on first use; a new decay takes the slots in turn.
-    constexpr int POWERS = 64;
-    constexpr int SLOTS = 16;
-    struct Slot {
-        std::uint64_t key;
-        std::uint64_t known;  // bit i: value[i] is set
-        double value[POWERS];
-    };
-    thread_local Slot slots[SLOTS] = {};
-    thread_local int next_slot = 0;
+namespace soccer_math_internal {
 
-    if (n < 0 || n >= POWERS) {
+double decay_power_lookup(const double& decay, const int n)
+{
+    // When three quarters of the slots are taken, the table is emptied and refilled.
+    constexpr unsigned MAX_USED = DECAY_SLOTS * 3 / 4;
+
+    if (n < 0 || n >= DECAY_POWERS) {
         return std::pow(decay, n);
     }
+    DecayPowerTable& table = t_decay_powers;
     std::uint64_t key = 0;
     std::memcpy(&key, &decay, sizeof(key));
-    Slot* slot = nullptr;
-    for (Slot& s : slots) {
-        if (s.key == key) {
-            slot = &s;
-            break;
+    const unsigned home = decay_home_slot(key);
+    unsigned i = home;
+    while (table.used[i] && table.key[i] != key) {
+        i = (i + 1) & (DECAY_SLOTS - 1);
+    }
+    if (!table.used[i]) {
+        if (table.used_count >= MAX_USED) {
+            for (bool& used : table.used) {
+                used = false;
+            }
+            table.used_count = 0;
+            i = home;
+        }
+        ++table.used_count;
+        table.used[i] = true;
+        table.key[i] = key;
+        for (std::uint64_t& bits : table.known[i]) {
+            bits = 0;
         }
     }
-    if (!slot) {
-        slot = &slots[next_slot];
-        next_slot = (next_slot + 1) % SLOTS;
-        slot->key = key;
-        slot->known = 0;
+    std::uint64_t& bits = table.known[i][n >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (n & 63);
+    if (!(bits & bit)) {
+        table.value[i][n] = std::pow(decay, n);
+        bits |= bit;
     }
-    const std::uint64_t bit = std::uint64_t{1} << n;
-    if (!(slot->known & bit)) {
-        slot->value[n] = std::pow(decay, n);
-        slot->known |= bit;
-    }
-    return slot->value[n];
+    return table.value[i][n];
 }
+
+}  // namespace soccer_math_internal
 
 double unquantize_min(const double& dist, const double& qstep)
 {

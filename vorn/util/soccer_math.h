@@ -8,6 +8,8 @@
 #include <vorn/geom/vector_2d.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vorn {
 
@@ -80,8 +82,50 @@ inline double calc_first_term_geom_series_last(const double& last_term, const do
     return last_term * std::pow(inverse, std::log(t) / std::log(inverse));
 }
 
-/// std::pow(decay, n), the same value, from a table of recent decays' powers for small n.
-double decay_power(const double& decay, int n);
+namespace soccer_math_internal {
+
+constexpr int DECAY_POWERS = 128;
+constexpr unsigned DECAY_SLOTS = 64;  // a power of two
+
+/// std::pow(decay, n) for n in [0, DECAY_POWERS) of the decays in use, each set on first use,
+/// in an open-addressed table keyed by the decay's bits. A set bit of known[i] always means
+/// that value[i][n] is the power of the decay whose bits are key[i].
+struct DecayPowerTable {
+    std::uint64_t key[DECAY_SLOTS] = {};
+    std::uint64_t known[DECAY_SLOTS][DECAY_POWERS / 64] = {};
+    bool used[DECAY_SLOTS] = {};
+    unsigned used_count = 0;
+    double value[DECAY_SLOTS][DECAY_POWERS] = {};
+};
+
+inline thread_local DecayPowerTable t_decay_powers;
+
+/// The slot a decay's bits are looked up at first.
+inline unsigned decay_home_slot(const std::uint64_t key)
+{
+    return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+/// decay_power when the decay's home slot does not hold the value.
+double decay_power_lookup(const double& decay, int n);
+
+}  // namespace soccer_math_internal
+
+/// std::pow(decay, n), the same value, from tables of the decays' powers for small n.
+inline double decay_power(const double& decay, const int n)
+{
+    using namespace soccer_math_internal;
+    if (static_cast<unsigned>(n) < static_cast<unsigned>(DECAY_POWERS)) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, &decay, sizeof(key));
+        const DecayPowerTable& table = t_decay_powers;
+        const unsigned i = decay_home_slot(key);
+        if (table.key[i] == key && ((table.known[i][n >> 6] >> (n & 63)) & 1u)) {
+            return table.value[i][n];
+        }
+    }
+    return decay_power_lookup(decay, n);
+}
 
 /// Distance covered in n cycles from the given speed; n * speed for a decay of 1.
 inline double inertia_n_step_distance(const double& initial_speed, const int n_step,

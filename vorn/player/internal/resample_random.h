@@ -21,6 +21,12 @@ double draw_jitter(std::mt19937& gen);
 /// of the small-integer rule; n below 1 returns 0 without drawing.
 int draw_index(std::mt19937& gen, int n);
 
+/// Returns the divisor g draw_index uses for n (n of at least 1).
+std::uint32_t index_divisor(int n);
+
+/// draw_index with its divisor for n (from index_divisor) given.
+int draw_index(std::mt19937& gen, int n, std::uint32_t divisor);
+
 }  // namespace localization_internal
 }  // namespace vorn
 
