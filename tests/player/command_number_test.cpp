@@ -135,24 +135,22 @@ TEST(CommandNumber, RandomValuesOfEveryScaleMatchPrintf)
 
 TEST(CommandNumber, StreamsOfAnotherFormatTakeTheStreamsWay)
 {
-    const double v = 12.3456789;
-    std::ostringstream precise;
-    precise << std::setprecision(3);
-    write_command_number(precise, v);
-    EXPECT_EQ(precise.str(), "12.3");
-
-    std::ostringstream fixed;
-    fixed << std::fixed;
-    write_command_number(fixed, v);
-    EXPECT_EQ(fixed.str(), "12.345679");
-
-    std::ostringstream wide;
-    wide << std::setw(9);
-    write_command_number(wide, v);
-    EXPECT_EQ(wide.str(), "  12.3457");
-
-    std::ostringstream signed_plus;
-    signed_plus << std::showpos;
-    write_command_number(signed_plus, v);
-    EXPECT_EQ(signed_plus.str(), "+12.3457");
+    struct Case {
+        const char* name;
+        void (*format)(std::ostream&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "precision 3", [](std::ostream& os) { os << std::setprecision(3); }, "12.3" },
+        { "fixed", [](std::ostream& os) { os << std::fixed; }, "12.345679" },
+        { "width 9", [](std::ostream& os) { os << std::setw(9); }, "  12.3457" },
+        { "showpos", [](std::ostream& os) { os << std::showpos; }, "+12.3457" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream os;
+        c.format(os);
+        write_command_number(os, 12.3456789);
+        EXPECT_EQ(os.str(), c.expected);
+    }
 }

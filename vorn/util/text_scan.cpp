@@ -89,6 +89,19 @@ bool readShortDecimal(const char* s, double* value, const char** end)
     return true;
 }
 
+// Past the white space and the sign that strtod and strtol take before a number.
+const char* skipSpaceAndSign(const char* p, bool* negative)
+{
+    while (isSpace(*p)) {
+        ++p;
+    }
+    *negative = (*p == '-');
+    if (*p == '-' || *p == '+') {
+        ++p;
+    }
+    return p;
+}
+
 double readByStrtod(const char* p, const char** end)
 {
     char* e = nullptr;
@@ -101,15 +114,8 @@ double readByStrtod(const char* p, const char** end)
 
 double readDouble(const char* p, const char** end)
 {
-    const char* s = p;
-    while (isSpace(*s)) {
-        ++s;
-    }
     bool negative = false;
-    if (*s == '-' || *s == '+') {
-        negative = (*s == '-');
-        ++s;
-    }
+    const char* s = skipSpaceAndSign(p, &negative);
 
     if (isDigit(*s) || *s == '.') {
         if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
@@ -147,15 +153,8 @@ double readDouble(const char* p, const char** end)
 
 long readLong(const char* p, const char** end)
 {
-    const char* s = p;
-    while (isSpace(*s)) {
-        ++s;
-    }
     bool negative = false;
-    if (*s == '-' || *s == '+') {
-        negative = (*s == '-');
-        ++s;
-    }
+    const char* s = skipSpaceAndSign(p, &negative);
     if (!isDigit(*s)) {
         *end = p;
         return 0;
