@@ -125,6 +125,22 @@ int connect_and_join(BasicClient& client, const LoopbackPeer& server)
     return client_port;
 }
 
+// The agent joins through the client when it starts (the client's port goes to *client_port)
+// and records every message it reads.
+void join_and_record(ScriptedAgent& agent, BasicClient& client, const LoopbackPeer& server,
+                     int* client_port)
+{
+    agent.on_start = [&client, &server, client_port] {
+        *client_port = connect_and_join(client, server);
+        return *client_port != 0;
+    };
+    agent.on_message = [&agent, &client] {
+        while (client.recvMessage() > 0) {
+            agent.events.push_back(client.message());
+        }
+    };
+}
+
 }  // namespace
 
 TEST(BasicClient, SendsTheTerminatorAndReadsTextUpToIt)
@@ -273,15 +289,7 @@ TEST(BasicClient, FloodOfLongDatagramsIsReportedOnceAndCountedAtTheEnd)
     BasicClient client;
     ScriptedAgent agent;
     int client_port = 0;
-    agent.on_start = [&] {
-        client_port = connect_and_join(client, server);
-        return client_port != 0;
-    };
-    agent.on_message = [&] {
-        while (client.recvMessage() > 0) {
-            agent.events.push_back(client.message());
-        }
-    };
+    join_and_record(agent, client, server, &client_port);
     agent.on_timeout = [&](int count, std::int64_t) {
         if (count == 1 && agent.events.size() == 2) {
             for (int i = 0; i < 5; ++i) {
@@ -406,15 +414,7 @@ TEST(BasicClient, SleepsUntilTheTimeoutTheAgentSaysIsDue)
     BasicClient client;
     ScriptedAgent agent;
     int client_port = 0;
-    agent.on_start = [&] {
-        client_port = connect_and_join(client, server);
-        return client_port != 0;
-    };
-    agent.on_message = [&] {
-        while (client.recvMessage() > 0) {
-            agent.events.push_back(client.message());
-        }
-    };
+    join_and_record(agent, client, server, &client_port);
     // Nothing due before 150 ms after the last message; then every 10 ms again.
     agent.next_timeout = [](int count, long interval) -> std::int64_t {
         return count == 0 ? 150 : (count + 1) * static_cast<std::int64_t>(interval);
