@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "thread_cpu_seconds.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -44,14 +46,6 @@ public:
 };
 
 namespace {
-
-double
-thread_cpu_seconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 // Silences the console for its lifetime.
 class QuietConsole {

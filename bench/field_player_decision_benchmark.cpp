@@ -7,6 +7,7 @@
 // CPU time of the thread, so that other work on the machine does not count.
 
 #include "midfield_442.h"
+#include "thread_cpu_seconds.h"
 
 #include <src/sample_player.h>
 #include <src/strategy.h>
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-double
-thread_cpu_seconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 class BenchSamplePlayer : public SamplePlayer {
 public:
