@@ -177,7 +177,10 @@ void SamplePlayer::actionImpl()
     FieldAnalyzer::instance().update(wm);
 
     ActionChainHolder::i().setFieldEvaluator(std::make_shared<SampleFieldEvaluator>());
-    ActionChainHolder::i().setActionGenerator(createActionGenerator());
+    if (!M_action_generator) {
+        M_action_generator = createActionGenerator();
+    }
+    ActionChainHolder::i().setActionGenerator(M_action_generator);
 
     if (doPreprocess()) {
         dlog.addText(Logger::TEAM, "SamplePlayer::actionImpl: preprocess done, elapsed %.3f [ms]",

@@ -16,6 +16,10 @@ class SamplePlayer : public vorn::PlayerAgent {
 private:
     Communication::Ptr M_communication;
 
+    // The generator set, built on the first decision and searched with on every one after: the
+    // generators keep nothing from one decision to the next.
+    ActionGenerator::ConstPtr M_action_generator;
+
     // Set when the decision layer ended the client loop because it cannot go on (no role for
     // our number, no kick table), so that the program can end with a failure status.
     bool M_stopped_by_failure;
@@ -47,7 +51,7 @@ protected:
     bool doForceKick();
     bool doHeardPassReceive();
 
-    /// The generator set the planner searches with this cycle.
+    /// Builds the generator set the planner searches with; called once, on the first decision.
     virtual ActionGenerator::ConstPtr createActionGenerator() const;
 
 private:

@@ -89,7 +89,7 @@ void ActionChainGraph::calculate(const vorn::WorldModel& wm)
     M_searched = true;
     M_search_time = wm.time();
 
-    const PredictState::ConstPtr root = std::make_shared<PredictState>(wm);
+    const PredictState root(wm);
     unsigned long n_evaluated = 0;
     calculateResultBestFirstSearch(wm, root, &n_evaluated);
 
@@ -97,47 +97,63 @@ void ActionChainGraph::calculate(const vorn::WorldModel& wm)
         std::shared_ptr<vorn::HoldBall> hold =
             std::make_shared<vorn::HoldBall>(wm.self().unum(), wm.ball().pos(), 1, "defaultHold");
         hold->setFinalAction(true);
-        M_result.emplace_back(hold, std::make_shared<PredictState>(*root, 1));
+        M_result.emplace_back(hold, std::make_shared<PredictState>(root, 1));
     }
 
-    write_chain_log(">>>>> best chain: ", wm, M_best_chain_count, M_result, M_best_evaluation);
+    if (vorn::dlog.isEnabled(vorn::Logger::ACTION_CHAIN)) {
+        write_chain_log(">>>>> best chain: ", wm, M_best_chain_count, M_result,
+                        M_best_evaluation);
+    }
 
     vorn::dlog.addText(vorn::Logger::ACTION_CHAIN,
                        "chain_action/action_chain_graph: PROFILE size=%d elapsed %f [ms]",
                        M_chain_count, timer.elapsedReal(vorn::Timer::MSec));
 }
 
+void ActionChainGraph::takeSearchStorage(ActionChainGraph& other)
+{
+    M_queue.swap(other.M_queue);
+    M_path.swap(other.M_path);
+    M_candidates.swap(other.M_candidates);
+}
+
 void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm,
-                                                      const PredictState::ConstPtr& root,
+                                                      const PredictState& root,
                                                       unsigned long* n_evaluated)
 {
-    typedef std::pair<std::vector<ActionStatePair>, double> Entry;
-
     M_result.clear();
     M_best_evaluation = -DBL_MAX;
     *n_evaluated = 0;
 
-    const std::vector<ActionStatePair> empty_path;
-    const double root_value = (*M_evaluator)(*root, empty_path);
+    M_path.clear();
+    const std::vector<ActionStatePair>& empty_path = M_path;
+    const double root_value = (*M_evaluator)(root, empty_path);
     ++M_chain_count;
     ++(*n_evaluated);
     M_best_evaluation = root_value;
 
-    // A max-heap kept with the same calls std::priority_queue makes, so that the best entry
-    // can be moved out instead of copied.
+    // A max-heap over M_queue[0, size) kept with the same calls std::priority_queue makes;
+    // the heap calls move entries only inside that range, so every chain storage stays in
+    // the queue for the next chain or the next search.
     const ChainComparator less;
-    std::vector<Entry> queue;
-    queue.emplace_back(empty_path, root_value);
-    std::push_heap(queue.begin(), queue.end(), less);
+    std::vector<std::pair<std::vector<ActionStatePair>, double>>& queue = M_queue;
+    if (queue.empty()) {
+        queue.emplace_back();
+    }
+    queue[0].first.clear();
+    queue[0].second = root_value;
+    size_t size = 1;
+    std::push_heap(queue.begin(), queue.begin() + size, less);
 
-    std::vector<ActionStatePair> candidates;
-    candidates.reserve(32);
-    while (!queue.empty()) {
-        std::pop_heap(queue.begin(), queue.end(), less);
-        const std::vector<ActionStatePair> path = std::move(queue.back().first);
-        queue.pop_back();
+    std::vector<ActionStatePair>& path = M_path;
+    std::vector<ActionStatePair>& candidates = M_candidates;
+    while (size > 0) {
+        std::pop_heap(queue.begin(), queue.begin() + size, less);
+        --size;
+        path.clear();
+        path.swap(queue[size].first);
 
-        const PredictState& state = path.empty() ? *root : path.back().state();
+        const PredictState& state = path.empty() ? root : path.back().state();
 
         candidates.clear();
         if (path.size() < M_max_chain_length
@@ -147,9 +163,11 @@ void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm
 
         for (const ActionStatePair& candidate : candidates) {
             ++M_chain_count;
-            std::vector<ActionStatePair> chain;
-            chain.reserve(path.size() + 1);
-            chain = path;
+            if (size == queue.size()) {
+                queue.emplace_back();
+            }
+            std::vector<ActionStatePair>& chain = queue[size].first;
+            chain.assign(path.begin(), path.end());
             chain.push_back(candidate);
 
             const double value = (*M_evaluator)(candidate.state(), chain);
@@ -171,12 +189,21 @@ void ActionChainGraph::calculateResultBestFirstSearch(const vorn::WorldModel& wm
                                    "chain_action/action_chain_graph: cut by max evaluate limit "
                                    "%lu",
                                    *n_evaluated);
+                // Entries past size are spare, emptied when they were popped.
+                for (size_t i = 0; i <= size; ++i) {
+                    queue[i].first.clear();
+                }
+                path.clear();
+                candidates.clear();
                 return;
             }
-            queue.emplace_back(std::move(chain), value);
-            std::push_heap(queue.begin(), queue.end(), less);
+            queue[size].second = value;
+            ++size;
+            std::push_heap(queue.begin(), queue.begin() + size, less);
         }
     }
+    path.clear();
+    candidates.clear();
 }
 
 void ActionChainGraph::calculateResultChain(const vorn::WorldModel& wm,

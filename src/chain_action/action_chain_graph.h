@@ -52,6 +52,13 @@ private:
     bool M_searched;             //!< calculate() has run
     vorn::GameTime M_search_time;  //!< the world's time of that search
 
+    // The best-first search's working storage, empty between searches but for its capacity.
+    // Queue entries past the heap's end are spare, emptied chains whose storage the next
+    // chains take.
+    std::vector<std::pair<std::vector<ActionStatePair>, double>> M_queue;
+    std::vector<ActionStatePair> M_path;        //!< the chain being expanded
+    std::vector<ActionStatePair> M_candidates;  //!< what the generator offers after it
+
 public:
     ActionChainGraph(const FieldEvaluator::ConstPtr& evaluator,
                      const ActionGenerator::ConstPtr& generator,
@@ -60,6 +67,10 @@ public:
 
     /// Searches the best chain from the field of wm.
     void calculate(const vorn::WorldModel& wm);
+
+    /// Takes over the working storage of other's searches (not its result), so that a graph
+    /// that replaces another searches without growing its own.
+    void takeSearchStorage(ActionChainGraph& other);
 
     /// Returns the best chain.
     const std::vector<ActionStatePair>& getAllChain() const { return M_result; }
@@ -90,8 +101,7 @@ public:
                                 const std::vector<ActionStatePair>& path, const double& value);
 
 private:
-    void calculateResultBestFirstSearch(const vorn::WorldModel& wm,
-                                        const PredictState::ConstPtr& root,
+    void calculateResultBestFirstSearch(const vorn::WorldModel& wm, const PredictState& root,
                                         unsigned long* n_evaluated);
 
     bool doSearch(const vorn::WorldModel& wm, const PredictState& state,

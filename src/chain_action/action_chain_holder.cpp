@@ -45,8 +45,10 @@ void ActionChainHolder::update(const vorn::WorldModel& wm)
     M_last_evaluator = M_evaluator;
     M_last_generator = M_generator;
 
-    M_graph = std::make_shared<ActionChainGraph>(M_evaluator, M_generator,
-                                                 ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
-                                                 ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT);
+    const ActionChainGraph::Ptr graph = std::make_shared<ActionChainGraph>(
+        M_evaluator, M_generator, ActionChainGraph::DEFAULT_MAX_CHAIN_LENGTH,
+        ActionChainGraph::DEFAULT_MAX_EVALUATE_LIMIT);
+    graph->takeSearchStorage(*M_graph);
+    M_graph = graph;
     M_graph->calculate(wm);
 }

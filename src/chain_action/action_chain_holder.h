@@ -1,7 +1,7 @@
 #ifndef VORN_SRC_CHAIN_ACTION_ACTION_CHAIN_HOLDER_H
 #define VORN_SRC_CHAIN_ACTION_ACTION_CHAIN_HOLDER_H
 
-// The process-wide holder of the cycle's chain search. The player sets a new evaluator and
+// The process-wide holder of the cycle's chain search. The player sets an evaluator and a
 // generator every cycle and calls update(); readers use graph(). A graph is always there: before
 // the first search it holds no chain (its first action is NO_ACTION), and a reader must check
 // searchedAt(world time) before it trusts a chain, since a decision that ended before the

@@ -8,6 +8,33 @@
 
 const int PredictState::VALID_PLAYER_THRESHOLD = 8;
 
+namespace {
+
+// The snapshot of our player unum in wm: the agent's own for self_unum, an empty one for a
+// player the world does not know.
+PredictPlayerObject snapshot_of(const vorn::WorldModel& wm, int self_unum, int unum)
+{
+    const vorn::AbstractPlayerObject* p = (unum == self_unum) ? &wm.self() : wm.ourPlayer(unum);
+    return p ? PredictPlayerObject(*p) : PredictPlayerObject();
+}
+
+// Our eleven snapshots of the current cycle, in number order, built in one allocation.
+struct OurPlayerBlock {
+    std::array<PredictPlayerObject, 11> players;
+
+    OurPlayerBlock(const vorn::WorldModel& wm, int self_unum)
+        : players{ { snapshot_of(wm, self_unum, 1), snapshot_of(wm, self_unum, 2),
+                     snapshot_of(wm, self_unum, 3), snapshot_of(wm, self_unum, 4),
+                     snapshot_of(wm, self_unum, 5), snapshot_of(wm, self_unum, 6),
+                     snapshot_of(wm, self_unum, 7), snapshot_of(wm, self_unum, 8),
+                     snapshot_of(wm, self_unum, 9), snapshot_of(wm, self_unum, 10),
+                     snapshot_of(wm, self_unum, 11) } }
+    {
+    }
+};
+
+}  // namespace
+
 PredictState::PredictState(const vorn::WorldModel& wm)
     : M_world(&wm),
       M_spend_time(0),
@@ -23,22 +50,11 @@ PredictState::PredictState(const vorn::WorldModel& wm)
     }
 
     // The eleven snapshots live in one block; each entry shares its ownership.
-    const std::shared_ptr<std::vector<PredictPlayerObject>> block =
-        std::make_shared<std::vector<PredictPlayerObject>>();
-    block->reserve(M_our_players.size());
-    for (int unum = 1; unum <= 11; ++unum) {
-        const vorn::AbstractPlayerObject* p =
-            (unum == M_self_unum) ? &wm.self() : wm.ourPlayer(unum);
-        if (p) {
-            block->emplace_back(*p);
-        } else {
-            block->emplace_back();
-        }
-    }
+    const std::shared_ptr<const OurPlayerBlock> block =
+        std::make_shared<OurPlayerBlock>(wm, M_self_unum);
     for (size_t i = 0; i < M_our_players.size(); ++i) {
-        M_our_players[i] = PredictPlayerObject::ConstPtr(block, &(*block)[i]);
+        M_our_players[i] = PredictPlayerObject::ConstPtr(block, &block->players[i]);
     }
-
     updateDefenseLine();
 }
 

@@ -177,6 +177,51 @@ TEST(ActionChainGraph, StopsAtTheEvaluationLimitAndTheLastEvaluationMayWin)
     EXPECT_EQ(cut.chainCount(), 12);
 }
 
+TEST(ActionChainGraph, SearchWithAnotherGraphsStorageIsTheSearchOfANewGraph)
+{
+    // The holder hands each new graph the storage of the one it replaces; the search before
+    // may have been cut by the limit with chains still queued.
+    const auto tree = [](const std::vector<ActionStatePair>& path) {
+        const std::string name = vorn_test::path_name(path);
+        if (name.empty()) return std::vector<ScriptedAction>{ { 1 }, { 2 } };
+        if (name == "1") return std::vector<ScriptedAction>{ { 10 } };
+        if (name == "2") return std::vector<ScriptedAction>{ { 20 }, { 3 } };
+        return std::vector<ScriptedAction>{};
+    };
+    Search alone;
+    alone.generator->script = tree;
+    const ActionChainGraph expected = alone.run();
+
+    Search before;
+    before.generator->script = [](const std::vector<ActionStatePair>& path) {
+        std::vector<ScriptedAction> ten;
+        for (int i = 1; i <= 10; ++i) ten.push_back({ i + static_cast<int>(path.size()) * 10 });
+        return ten;
+    };
+    ActionChainGraph cut(before.evaluator, before.generator, 4, 15);
+    cut.calculate(before.scene.wm);
+    const std::string cut_chain = vorn_test::path_name(cut.getAllChain());
+    EXPECT_EQ(cut_chain, "10-14");
+
+    Search after;
+    after.generator->script = tree;
+    ActionChainGraph graph(after.evaluator, after.generator);
+    graph.takeSearchStorage(cut);
+    for (int search = 0; search < 2; ++search) {
+        SCOPED_TRACE(search);
+        after.generator->calls.clear();
+        graph.calculate(after.scene.wm);
+        EXPECT_EQ(after.generator->calls, alone.generator->calls);
+        EXPECT_EQ(vorn_test::path_name(graph.getAllChain()),
+                  vorn_test::path_name(expected.getAllChain()));
+        EXPECT_EQ(graph.chainCount(), expected.chainCount());
+        EXPECT_EQ(graph.bestChainCount(), expected.bestChainCount());
+        EXPECT_DOUBLE_EQ(graph.bestEvaluation(), expected.bestEvaluation());
+    }
+    // The graph that gave its storage away keeps its chain.
+    EXPECT_EQ(vorn_test::path_name(cut.getAllChain()), cut_chain);
+}
+
 TEST(ActionChainGraph, EachSearchLogsItsSizeAndTime)
 {
     const vorn_test::TempFile file;

@@ -111,27 +111,34 @@ struct ShotCase {
     Vector2D holder_pos;
     int holder_count;
     int step;  // -1: no shot
+    double opponent_x = 0.0;  // an opponent on the x axis there; 0: none
 };
 
 TEST(ActGen_Shoot, OffersAShotFromAnOpenHolder)
 {
     const std::vector<ShotCase> cases = {
         { "agent 15 m out", 7, Vector2D(37.5, 0.0), 0, 10 },
+        { "agent 15 m out, an opponent in front", 7, Vector2D(37.5, 0.0), 0, -1, 45.0 },
         { "agent 16 m out (10.67 cycles)", 7, Vector2D(36.5, 0.0), 0, 10 },
         { "teammate 12 m out", 9, Vector2D(40.5, 0.0), 10, 8 },
         { "teammate not seen for 11 cycles", 9, Vector2D(40.5, 0.0), 11, -1 },
         { "agent too far out", 7, Vector2D(30.0, 0.0), 0, -1 },
     };
+    // One generator for every case, as the player's one set serves every decision.
+    const ActGen_Shoot generator;
     for (const ShotCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlannerScene scene(7, Vector2D(0.0, 0.0), Vector2D(0.0, 0.0));
         scene.add(vorn::LEFT, 9, Vector2D(-5.0, 0.0), c.holder_count);
+        if (c.opponent_x != 0.0) {
+            scene.add(vorn::RIGHT, 1, Vector2D(c.opponent_x, 0.0));
+        }
         scene.build();
         const PredictState root(scene.wm);
         const PredictState state(root, 4, c.holder, c.holder_pos);
 
         std::vector<ActionStatePair> result;
-        ActGen_Shoot().generate(&result, state, scene.wm, {});
+        generator.generate(&result, state, scene.wm, {});
         if (c.step < 0) {
             EXPECT_TRUE(result.empty());
             continue;
