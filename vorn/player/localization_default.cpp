@@ -46,53 +46,102 @@ public:
     /// Keeps, in their order, the points the sector contains.
     void filter(std::vector<Vector2D>* points) const
     {
-        if (!M_usable) {
-            points->erase(std::remove_if(points->begin(), points->end(),
-                                         [this](const Vector2D& p) {
-                                             return !M_sector.contains(p);
-                                         }),
-                          points->end());
-            return;
+        Vector2D* const begin = points->data();
+        const Vector2D* const end = begin + points->size();
+        Vector2D* out = begin;
+        const Vector2D* in = begin;
+        if (M_usable) {
+            in = filterClear(begin, end, &out);
+            for (; in != end; ++in) {
+                if (!outsideNearEdge(*in)) {
+                    *out++ = *in;
+                }
+            }
+        } else {
+            for (; in != end; ++in) {
+                if (M_sector.contains(*in)) {
+                    *out++ = *in;
+                }
+            }
         }
+        points->resize(static_cast<std::size_t>(out - begin));
+    }
+
+private:
+    // Radians; the exact test's angles are good to about 1e-15.
+    static constexpr double EDGE_MARGIN = 1.0e-9;
+
+    // Keeps the points from `in` on at *out_pos while each is decided by the products alone
+    // (no arc tangent in this loop, so the values stay in registers); returns the first
+    // point that needs the exact test, or `end`.
+    const Vector2D* filterClear(const Vector2D* in, const Vector2D* const end,
+                                Vector2D** out_pos) const
+    {
         const double cx = M_sector.center().x;
         const double cy = M_sector.center().y;
         const double min_r = M_sector.radiusMin();
         const double max_r = M_sector.radiusMax();
         const double min_r2 = min_r * min_r;
         const double max_r2 = max_r * max_r;
+        // A point on the ring is then off the centre, and with a positive tangent a product
+        // test that keeps a point has also found it in front of the centre.
+        if (!(min_r2 > 1.0e-12) || !(M_tan_in > 0.0)) {
+            return in;
+        }
         const double ux = M_ux;
         const double uy = M_uy;
         const double tan_in = M_tan_in;
         const double tan_out = M_tan_out;
-        const Sector2D& sector = M_sector;
-        const auto outside = [=, &sector](const Vector2D& p) {
-            const double dx = p.x - cx;
-            const double dy = p.y - cy;
+        Vector2D* out = *out_pos;
+        for (; in != end; ++in) {
+            const double dx = in->x - cx;
+            const double dy = in->y - cy;
             const double r2 = dx * dx + dy * dy;
             if (r2 < min_r2 || r2 > max_r2) {
-                return true;
+                continue;
             }
-            if (r2 > 1.0e-12) {
-                const double along = dx * ux + dy * uy;
-                const double across = std::fabs(dy * ux - dx * uy);
-                if (along <= 0.0) {
-                    return true;
-                }
-                if (across < tan_in * along) {
-                    return false;
-                }
-                if (across > tan_out * along) {
-                    return true;
-                }
+            const double along = dx * ux + dy * uy;
+            const double across = std::fabs(dy * ux - dx * uy);
+            if (across < tan_in * along) {
+                *out++ = *in;
+                continue;
             }
-            return !sector.contains(p);
-        };
-        points->erase(std::remove_if(points->begin(), points->end(), outside), points->end());
+            if (along <= 0.0 || across > tan_out * along) {
+                continue;
+            }
+            break;
+        }
+        *out_pos = out;
+        return in;
     }
 
-private:
-    // Radians; the exact test's angles are good to about 1e-15.
-    static constexpr double EDGE_MARGIN = 1.0e-9;
+    // The whole test for one point of a usable sector.
+    bool outsideNearEdge(const Vector2D& p) const
+    {
+        const Vector2D& c = M_sector.center();
+        const double min_r = M_sector.radiusMin();
+        const double max_r = M_sector.radiusMax();
+        const double dx = p.x - c.x;
+        const double dy = p.y - c.y;
+        const double r2 = dx * dx + dy * dy;
+        if (r2 < min_r * min_r || r2 > max_r * max_r) {
+            return true;
+        }
+        if (r2 > 1.0e-12) {
+            const double along = dx * M_ux + dy * M_uy;
+            const double across = std::fabs(dy * M_ux - dx * M_uy);
+            if (along <= 0.0) {
+                return true;
+            }
+            if (across < M_tan_in * along) {
+                return false;
+            }
+            if (across > M_tan_out * along) {
+                return true;
+            }
+        }
+        return !M_sector.contains(p);
+    }
 
     const Sector2D& M_sector;
     bool M_usable;
