@@ -31,17 +31,12 @@ struct PointBounds {
 
     void startAt(const Vector2D& p)
     {
-        known = std::isfinite(p.x) && std::isfinite(p.y);
         min_x = max_x = p.x;
         min_y = max_y = p.y;
     }
 
-    // A point that is not finite makes the box unknown.
     void extendBy(const Vector2D& p)
     {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            known = false;
-        }
         min_x = std::min(min_x, p.x);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);
@@ -482,6 +477,7 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     const double my = marker_pos->y;
     M_points.resize(static_cast<std::size_t>(dir_divs) * static_cast<std::size_t>(dist_divs));
     Vector2D* out = M_points.data();
+    double ends_sum = 0.0;
     AngleDeg dir(ave_dir - dir_error);
     for (int idir = 0; idir < dir_divs; ++idir, dir += dir_inc) {
         const Vector2D unit = Vector2D::polar2vector(1.0, dir);
@@ -495,13 +491,17 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
         }
         // The radius moves by the same step each time, so along a ray each coordinate is
         // monotone and the ray's ends bound it.
+        const Vector2D& last = ray[dist_divs - 1];
         if (idir == 0) {
             M_bounds.startAt(ray[0]);
         } else {
             M_bounds.extendBy(ray[0]);
         }
-        M_bounds.extendBy(ray[dist_divs - 1]);
+        M_bounds.extendBy(last);
+        ends_sum += ray[0].x + ray[0].y + last.x + last.y;
     }
+    // Finite ends give finite rays; a sum that is not finite may only overflow: no box then.
+    M_bounds.known = std::isfinite(ends_sum);
 }
 
 void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& marker,
@@ -558,6 +558,7 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
     }
 
     std::mt19937& gen = localization_internal::resample_generator();
+    // Finite points moved by at most 0.01 stay finite: a known box only widens.
 
     if (count == 1) {
         const Vector2D base = M_points.front();
