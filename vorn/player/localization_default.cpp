@@ -44,12 +44,19 @@ struct PointBounds {
     }
 };
 
+// The edge tangents of the last arc half-width: most sectors share it.
+struct EdgeTangents {
+    double half = std::numeric_limits<double>::quiet_NaN();
+    double tan_in = 0.0;
+    double tan_out = 0.0;
+};
+
 // Sector2D::contains for many points of one sector: a direction clearly inside or outside the
 // arc is told by its products with the arc's middle direction, without an arc tangent; only a
 // direction within a hair of an edge (far below the exact test's rounding) takes that test.
 class SectorFilter {
 public:
-    explicit SectorFilter(const Sector2D& sector)
+    SectorFilter(const Sector2D& sector, EdgeTangents* tangents)
         : M_sector(sector)
     {
         const AngleDeg& left = sector.angleLeftStart();
@@ -64,8 +71,13 @@ public:
         M_ux = std::cos(mid);
         M_uy = std::sin(mid);
         const double half = 0.5 * width * AngleDeg::DEG2RAD;
-        M_tan_in = half > EDGE_MARGIN ? std::tan(half - EDGE_MARGIN) : -1.0;
-        M_tan_out = std::tan(half + EDGE_MARGIN);
+        if (!(half == tangents->half)) {
+            tangents->half = half;
+            tangents->tan_in = half > EDGE_MARGIN ? std::tan(half - EDGE_MARGIN) : -1.0;
+            tangents->tan_out = std::tan(half + EDGE_MARGIN);
+        }
+        M_tan_in = tangents->tan_in;
+        M_tan_out = tangents->tan_out;
         M_cx = sector.center().x;
         M_cy = sector.center().y;
         M_min_r2 = sector.radiusMin() * sector.radiusMin();
@@ -326,6 +338,7 @@ struct LocalizationDefault::Impl {
     ObjectTable M_object_table;
     std::vector<Vector2D> M_points;
     PointBounds M_bounds;  // around M_points
+    EdgeTangents M_tangents;
 
     Impl()
     {
@@ -537,7 +550,7 @@ void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& mark
     const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
                           AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
 
-    SectorFilter(sector).filter(&M_points, &M_bounds);
+    SectorFilter(sector, &M_tangents).filter(&M_points, &M_bounds);
 }
 
 void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& marker,
