@@ -150,8 +150,10 @@ private:
         const double y1 = b.max_y - M_cy;
         const double far_x = std::max(std::fabs(x0), std::fabs(x1));
         const double far_y = std::max(std::fabs(y0), std::fabs(y1));
-        const double near_x = (x0 <= 0.0 && 0.0 <= x1) ? 0.0 : std::min(std::fabs(x0), std::fabs(x1));
-        const double near_y = (y0 <= 0.0 && 0.0 <= y1) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        const double near_x =
+            (x0 <= 0.0 && 0.0 <= x1) ? 0.0 : std::min(std::fabs(x0), std::fabs(x1));
+        const double near_y =
+            (y0 <= 0.0 && 0.0 <= y1) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
         const double far2 = far_x * far_x + far_y * far_y;
         const double near2 = near_x * near_x + near_y * near_y;
         return near2 >= M_min_r2 && far2 <= M_max_r2;
