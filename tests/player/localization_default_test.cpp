@@ -254,6 +254,60 @@ TEST_F(LocalizationTest, OneMarkerGivesTheMeanOfItsGrid)
     EXPECT_NEAR(pos_err.y, r_max * std::sin(AngleDeg::DEG2RAD), 1.0e-5);
 }
 
+TEST_F(LocalizationTest, SecondMarkerKeepsTheWholeGridOrTheSideItsArcCovers)
+{
+    // Flag_C seen at 5 straight ahead gives a grid about 0.1 deep and 0.17 wide around
+    // (-4.978, 0). A second landmark seen from the grid's middle holds every candidate: the
+    // estimate stays the grid's to the bit. Seen a degree off to either side, its arc (two
+    // degrees wide) ends at the line from it through the middle: only the candidates on
+    // that side stay. Landmarks on four sides, so the arc's middle direction has each sign.
+    const Vector2D middle(-4.978109, 0.0);
+    LocalizationDefault loc;
+    Vector2D grid_pos;
+    Vector2D grid_err;
+    ASSERT_TRUE(loc.localizeSelf(parse_see("(see 1 ((f c) 5 0))"), 0.0, 0.5, &grid_pos,
+                                 &grid_err));
+
+    struct Landmark {
+        const char* name;
+        Vector2D pos;
+    };
+    const Landmark landmarks[] = {
+        { "g l", Vector2D(-52.5, 0.0) },
+        { "g r", Vector2D(52.5, 0.0) },
+        { "f t 0", Vector2D(0.0, -39.0) },
+        { "f b l 10", Vector2D(-10.0, 39.0) },
+    };
+    for (const Landmark& l : landmarks) {
+        for (const double offset : { 0.0, 1.0, -1.0 }) {
+            const Vector2D rel = l.pos - middle;
+            std::ostringstream msg;
+            msg.precision(17);
+            msg << "(see 1 ((f c) 5 0) ((" << l.name << ") "
+                << vorn_test::SeeBuilder::printed(rel.r()) << ' '
+                << rel.th().degree() + offset << "))";
+            SCOPED_TRACE(msg.str());
+            const VisualSensor see = parse_see(msg.str());
+            ASSERT_EQ(see.markers().size(), 2u);
+            Vector2D pos;
+            Vector2D pos_err;
+            ASSERT_TRUE(loc.localizeSelf(see, 0.0, 0.5, &pos, &pos_err));
+            if (offset == 0.0) {
+                EXPECT_EQ(pos, grid_pos);
+                EXPECT_EQ(pos_err, grid_err);
+                continue;
+            }
+            // Seen turned by +1, the player is placed turned by +1 about the landmark: the
+            // candidates left lie on the positive side of the line landmark -> middle.
+            const Vector2D axis = middle - l.pos;
+            const double side = (axis.x * (pos.y - middle.y) - axis.y * (pos.x - middle.x))
+                                / axis.r();
+            EXPECT_GT(side * offset, 0.02) << pos;
+            EXPECT_LT(pos_err.x + pos_err.y, grid_err.x + grid_err.y) << pos_err;
+        }
+    }
+}
+
 // Mean and half spread of a set of points, as the position and error of a localisation.
 void mean_and_half_spread(const std::vector<Vector2D>& points, Vector2D* mean, Vector2D* half)
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -19,12 +20,43 @@ namespace vorn {
 
 namespace {
 
+// A box around every candidate point, or none known (no candidates yet, or a coordinate that
+// is not finite).
+struct PointBounds {
+    bool known = false;
+    double min_x = 0.0;
+    double max_x = 0.0;
+    double min_y = 0.0;
+    double max_y = 0.0;
+
+    void startAt(const Vector2D& p)
+    {
+        min_x = max_x = p.x;
+        min_y = max_y = p.y;
+    }
+
+    void extendBy(const Vector2D& p)
+    {
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
+    }
+};
+
+// The edge tangents of the last arc half-width: most sectors share it.
+struct EdgeTangents {
+    double half = std::numeric_limits<double>::quiet_NaN();
+    double tan_in = 0.0;
+    double tan_out = 0.0;
+};
+
 // Sector2D::contains for many points of one sector: a direction clearly inside or outside the
 // arc is told by its products with the arc's middle direction, without an arc tangent; only a
 // direction within a hair of an edge (far below the exact test's rounding) takes that test.
 class SectorFilter {
 public:
-    explicit SectorFilter(const Sector2D& sector)
+    SectorFilter(const Sector2D& sector, EdgeTangents* tangents)
         : M_sector(sector)
     {
         const AngleDeg& left = sector.angleLeftStart();
@@ -39,60 +71,193 @@ public:
         M_ux = std::cos(mid);
         M_uy = std::sin(mid);
         const double half = 0.5 * width * AngleDeg::DEG2RAD;
-        M_tan_in = half > EDGE_MARGIN ? std::tan(half - EDGE_MARGIN) : -1.0;
-        M_tan_out = std::tan(half + EDGE_MARGIN);
+        if (!(half == tangents->half)) {
+            tangents->half = half;
+            tangents->tan_in = half > EDGE_MARGIN ? std::tan(half - EDGE_MARGIN) : -1.0;
+            tangents->tan_out = std::tan(half + EDGE_MARGIN);
+        }
+        M_tan_in = tangents->tan_in;
+        M_tan_out = tangents->tan_out;
+        M_cx = sector.center().x;
+        M_cy = sector.center().y;
+        M_min_r2 = sector.radiusMin() * sector.radiusMin();
+        M_max_r2 = sector.radiusMax() * sector.radiusMax();
+        // Then a point on the ring is off the centre, and with a positive tangent a product
+        // test that keeps a point has also found it in front of the centre.
+        M_clear = M_usable && M_min_r2 > 1.0e-12 && M_tan_in > 0.0;
     }
 
-    /// Keeps, in their order, the points the sector contains.
-    void filter(std::vector<Vector2D>* points) const
+    /// Keeps, in their order, the points the sector contains. `bounds` holds all points before
+    /// and after.
+    void filter(std::vector<Vector2D>* points, PointBounds* bounds) const
     {
-        if (!M_usable) {
-            points->erase(std::remove_if(points->begin(), points->end(),
-                                         [this](const Vector2D& p) {
-                                             return !M_sector.contains(p);
-                                         }),
-                          points->end());
-            return;
+        Vector2D* const begin = points->data();
+        const Vector2D* const end = begin + points->size();
+        Vector2D* out = begin;
+        const Vector2D* in = begin;
+        if (M_clear) {
+            const bool ring = bounds->known && ringHolds(*bounds);
+            const bool cone = bounds->known && coneHolds(*bounds);
+            if (ring && cone) {
+                return;  // every point stays
+            }
+            PointBounds kept;
+            kept.min_x = kept.min_y = std::numeric_limits<double>::infinity();
+            kept.max_x = kept.max_y = -std::numeric_limits<double>::infinity();
+            if (ring) {
+                in = filterClear<false, true>(begin, end, &out, &kept);
+            } else if (cone) {
+                in = filterClear<true, false>(begin, end, &out, &kept);
+            } else {
+                in = filterClear<true, true>(begin, end, &out, &kept);
+            }
+            // The kept points of a box of finite points: the smaller box holds them.
+            if (in == end && bounds->known) {
+                kept.known = out != begin;
+                *bounds = kept;
+            }
         }
-        const double cx = M_sector.center().x;
-        const double cy = M_sector.center().y;
-        const double min_r = M_sector.radiusMin();
-        const double max_r = M_sector.radiusMax();
-        const double min_r2 = min_r * min_r;
-        const double max_r2 = max_r * max_r;
-        const double ux = M_ux;
-        const double uy = M_uy;
-        const double tan_in = M_tan_in;
-        const double tan_out = M_tan_out;
-        const Sector2D& sector = M_sector;
-        const auto outside = [=, &sector](const Vector2D& p) {
-            const double dx = p.x - cx;
-            const double dy = p.y - cy;
-            const double r2 = dx * dx + dy * dy;
-            if (r2 < min_r2 || r2 > max_r2) {
-                return true;
-            }
-            if (r2 > 1.0e-12) {
-                const double along = dx * ux + dy * uy;
-                const double across = std::fabs(dy * ux - dx * uy);
-                if (along <= 0.0) {
-                    return true;
-                }
-                if (across < tan_in * along) {
-                    return false;
-                }
-                if (across > tan_out * along) {
-                    return true;
+        if (M_usable) {
+            for (; in != end; ++in) {
+                if (!outsideNearEdge(*in)) {
+                    *out++ = *in;
                 }
             }
-            return !sector.contains(p);
-        };
-        points->erase(std::remove_if(points->begin(), points->end(), outside), points->end());
+        } else {
+            for (; in != end; ++in) {
+                if (M_sector.contains(*in)) {
+                    *out++ = *in;
+                }
+            }
+        }
+        points->resize(static_cast<std::size_t>(out - begin));
     }
 
 private:
     // Radians; the exact test's angles are good to about 1e-15.
     static constexpr double EDGE_MARGIN = 1.0e-9;
+
+    // Each step of the tests below (a difference, a product by a fixed factor, a sum) is
+    // rounded monotonically, so over a box of points each computed value lies between its
+    // values computed at the box's corners: the tests then hold for every point at once.
+
+    // Whether the ring test keeps every point in the box.
+    bool ringHolds(const PointBounds& b) const
+    {
+        const double x0 = b.min_x - M_cx;
+        const double x1 = b.max_x - M_cx;
+        const double y0 = b.min_y - M_cy;
+        const double y1 = b.max_y - M_cy;
+        const double far_x = std::max(std::fabs(x0), std::fabs(x1));
+        const double far_y = std::max(std::fabs(y0), std::fabs(y1));
+        const double near_x =
+            (x0 <= 0.0 && 0.0 <= x1) ? 0.0 : std::min(std::fabs(x0), std::fabs(x1));
+        const double near_y =
+            (y0 <= 0.0 && 0.0 <= y1) ? 0.0 : std::min(std::fabs(y0), std::fabs(y1));
+        const double far2 = far_x * far_x + far_y * far_y;
+        const double near2 = near_x * near_x + near_y * near_y;
+        return near2 >= M_min_r2 && far2 <= M_max_r2;
+    }
+
+    // Whether the products keep every point in the box (across < tan_in * along).
+    bool coneHolds(const PointBounds& b) const
+    {
+        const double x0 = b.min_x - M_cx;
+        const double x1 = b.max_x - M_cx;
+        const double y0 = b.min_y - M_cy;
+        const double y1 = b.max_y - M_cy;
+        const bool ux_pos = M_ux >= 0.0;
+        const bool uy_pos = M_uy >= 0.0;
+        // along = dx * ux + dy * uy at its least
+        const double along = (ux_pos ? x0 : x1) * M_ux + (uy_pos ? y0 : y1) * M_uy;
+        // dy * ux - dx * uy at its greatest and least
+        const double cross_hi = (ux_pos ? y1 : y0) * M_ux - (uy_pos ? x0 : x1) * M_uy;
+        const double cross_lo = (ux_pos ? y0 : y1) * M_ux - (uy_pos ? x1 : x0) * M_uy;
+        const double across = std::max(std::fabs(cross_hi), std::fabs(cross_lo));
+        return across < M_tan_in * along;
+    }
+
+    // Keeps the points from `in` on at *out_pos while each is decided by the products alone
+    // (no arc tangent in this loop, so the values stay in registers) and widens *kept by
+    // them; returns the first point that needs the exact test, or `end`. RING or CONE false
+    // leaves out a test that holds for every point.
+    template <bool RING, bool CONE>
+    const Vector2D* filterClear(const Vector2D* in, const Vector2D* const end,
+                                Vector2D** out_pos, PointBounds* kept) const
+    {
+        const double cx = M_cx;
+        const double cy = M_cy;
+        const double min_r2 = M_min_r2;
+        const double max_r2 = M_max_r2;
+        const double ux = M_ux;
+        const double uy = M_uy;
+        const double tan_in = M_tan_in;
+        const double tan_out = M_tan_out;
+        double min_x = kept->min_x;
+        double max_x = kept->max_x;
+        double min_y = kept->min_y;
+        double max_y = kept->max_y;
+        Vector2D* out = *out_pos;
+        for (; in != end; ++in) {
+            const double dx = in->x - cx;
+            const double dy = in->y - cy;
+            if (RING) {
+                const double r2 = dx * dx + dy * dy;
+                if (r2 < min_r2 || r2 > max_r2) {
+                    continue;
+                }
+            }
+            if (CONE) {
+                const double along = dx * ux + dy * uy;
+                const double across = std::fabs(dy * ux - dx * uy);
+                if (!(across < tan_in * along)) {
+                    if (along <= 0.0 || across > tan_out * along) {
+                        continue;
+                    }
+                    break;
+                }
+            }
+            min_x = std::min(min_x, in->x);
+            max_x = std::max(max_x, in->x);
+            min_y = std::min(min_y, in->y);
+            max_y = std::max(max_y, in->y);
+            *out++ = *in;
+        }
+        kept->min_x = min_x;
+        kept->max_x = max_x;
+        kept->min_y = min_y;
+        kept->max_y = max_y;
+        *out_pos = out;
+        return in;
+    }
+
+    // The whole test for one point of a usable sector.
+    bool outsideNearEdge(const Vector2D& p) const
+    {
+        const Vector2D& c = M_sector.center();
+        const double min_r = M_sector.radiusMin();
+        const double max_r = M_sector.radiusMax();
+        const double dx = p.x - c.x;
+        const double dy = p.y - c.y;
+        const double r2 = dx * dx + dy * dy;
+        if (r2 < min_r * min_r || r2 > max_r * max_r) {
+            return true;
+        }
+        if (r2 > 1.0e-12) {
+            const double along = dx * M_ux + dy * M_uy;
+            const double across = std::fabs(dy * M_ux - dx * M_uy);
+            if (along <= 0.0) {
+                return true;
+            }
+            if (across < M_tan_in * along) {
+                return false;
+            }
+            if (across > M_tan_out * along) {
+                return true;
+            }
+        }
+        return !M_sector.contains(p);
+    }
 
     const Sector2D& M_sector;
     bool M_usable;
@@ -100,6 +265,11 @@ private:
     double M_uy;
     double M_tan_in;
     double M_tan_out;
+    double M_cx;
+    double M_cy;
+    double M_min_r2;
+    double M_max_r2;
+    bool M_clear;
 };
 
 }  // namespace
@@ -169,6 +339,8 @@ using LineCont = VisualSensor::LineCont;
 struct LocalizationDefault::Impl {
     ObjectTable M_object_table;
     std::vector<Vector2D> M_points;
+    PointBounds M_bounds;  // around M_points
+    EdgeTangents M_tangents;
 
     Impl()
     {
@@ -281,6 +453,7 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
                                                const double& face_err)
 {
     M_points.clear();
+    M_bounds.known = false;
 
     const Vector2D* marker_pos = landmark(id);
     if (!marker_pos) {
@@ -319,17 +492,31 @@ void LocalizationDefault::Impl::generatePoints(const VisualSensor::MarkerT& mark
     const double my = marker_pos->y;
     M_points.resize(static_cast<std::size_t>(dir_divs) * static_cast<std::size_t>(dist_divs));
     Vector2D* out = M_points.data();
+    double ends_sum = 0.0;
     AngleDeg dir(ave_dir - dir_error);
     for (int idir = 0; idir < dir_divs; ++idir, dir += dir_inc) {
         const Vector2D unit = Vector2D::polar2vector(1.0, dir);
         const double ux = unit.x;
         const double uy = unit.y;
+        const Vector2D* const ray = out;
         double radius = ave_dist - dist_error;
         for (int idist = 0; idist < dist_divs; ++idist, radius += dist_inc, ++out) {
             out->x = mx + radius * ux;
             out->y = my + radius * uy;
         }
+        // The radius moves by the same step each time, so along a ray each coordinate is
+        // monotone and the ray's ends bound it.
+        const Vector2D& last = ray[dist_divs - 1];
+        if (idir == 0) {
+            M_bounds.startAt(ray[0]);
+        } else {
+            M_bounds.extendBy(ray[0]);
+        }
+        M_bounds.extendBy(last);
+        ends_sum += ray[0].x + ray[0].y + last.x + last.y;
     }
+    // Finite ends give finite rays; a sum that is not finite may only overflow: no box then.
+    M_bounds.known = std::isfinite(ends_sum);
 }
 
 void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& marker,
@@ -365,7 +552,7 @@ void LocalizationDefault::Impl::updatePointsBy(const VisualSensor::MarkerT& mark
     const Sector2D sector(*marker_pos, ave_dist - dist_error, ave_dist + dist_error,
                           AngleDeg(ave_dir - dir_error), AngleDeg(ave_dir + dir_error));
 
-    SectorFilter(sector).filter(&M_points);
+    SectorFilter(sector, &M_tangents).filter(&M_points, &M_bounds);
 }
 
 void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& marker,
@@ -386,6 +573,7 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
     }
 
     std::mt19937& gen = localization_internal::resample_generator();
+    // Finite points moved by at most 0.01 stay finite: a known box only widens.
 
     if (count == 1) {
         const Vector2D base = M_points.front();
@@ -393,6 +581,7 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
             const double dy = draw_jitter(gen);
             const double dx = draw_jitter(gen);
             M_points.emplace_back(base.x + dx, base.y + dy);
+            M_bounds.extendBy(M_points.back());
         }
         return;
     }
@@ -405,6 +594,7 @@ void LocalizationDefault::Impl::resamplePoints(const VisualSensor::MarkerT& mark
         const double dx = draw_jitter(gen);
         const Vector2D base = M_points[draw_index(gen, n, divisor)];
         M_points.emplace_back(base.x + dx, base.y + dy);
+        M_bounds.extendBy(M_points.back());
     }
 }
 
