@@ -832,6 +832,9 @@ int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
     const double catchable_area = SP.catchableArea();
     const bool back_dash = SP.minDashPower() < 1.0 - SP.maxDashPower();
     const vorn::Vector2D* inertia_path = opponent.inertiaPath(max_cycle);
+    // Taken off the distance, none for a forward through pass (x - 0.0 is x for every x).
+    const double bonus_distance = forward_through ? 0.0 : opponent.bonus_distance_;
+    const double safety = forward_through ? 0.0 : (receive_point.x < 25.0 ? 0.5 : 0.2);
 
     for (int cycle = first_cycle; cycle <= max_cycle; ++cycle) {
         const vorn::Vector2D& ball_pos = ball_path[cycle];
@@ -841,19 +844,12 @@ int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
         const vorn::Vector2D& inertia_pos = inertia_path[cycle];
         const double target_dist = inertia_pos.dist(ball_pos);
 
-        double dash_dist = target_dist;
-        if (!forward_through) {
-            dash_dist -= opponent.bonus_distance_;
-        }
-
+        double dash_dist = target_dist - bonus_distance;
         if (dash_dist - control_area - CONTROL_AREA_BUF < 0.001) {
             return cycle;
         }
-
         dash_dist -= control_area;
-        if (!forward_through) {
-            dash_dist -= (receive_point.x < 25.0 ? 0.5 : 0.2);
-        }
+        dash_dist -= safety;
 
         if (dash_dist > speed_max * (cycle + unseen_bonus)) {
             continue;
