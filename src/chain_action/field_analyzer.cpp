@@ -143,9 +143,15 @@ int FieldAnalyzer::predict_player_turn_cycle(const vorn::PlayerType& player_type
         angle_diff = std::fabs(angle_diff - 180.0);
     }
 
+    // The margin is 15 degrees at least (180 within dist_thr): no turn below that, and the
+    // margin's asin only matters when it may exceed 15 degrees (asin(0.25) is 14.48).
+    if (angle_diff <= 15.0) {
+        return 0;
+    }
     double turn_margin = 180.0;
     if (dist_thr < target_dist) {
-        turn_margin = std::max(15.0, std::asin(dist_thr / target_dist) * RAD2DEG);
+        const double ratio = dist_thr / target_dist;
+        turn_margin = ratio <= 0.25 ? 15.0 : std::max(15.0, std::asin(ratio) * RAD2DEG);
     }
 
     // Real turns take a handful; a speed beyond any real one (a turn of almost nothing) must

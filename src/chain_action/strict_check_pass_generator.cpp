@@ -72,6 +72,62 @@ bool in_our_goal_kick_area(const vorn::WorldModel& wm, const vorn::Vector2D& poi
            && point.absY() < SP.penaltyAreaHalfWidth() + 1.0;
 }
 
+// The angle tests below decide by cosines where the angle keeps a 1e-6 radian gap (1e-6 in
+// the cosine) from the edge, far beyond the rounding of either way to it, and leave the rest
+// to the angle: a distance not between 1e-6 and 1e6, a body or point that is not a number.
+constexpr double COS_GAP = 1.0e-6;
+
+bool cosine_decides(const double& dist)
+{
+    return dist >= 1.0e-6 && dist <= 1.0e6;
+}
+
+// What FieldAnalyzer::predict_player_turn_cycle surely counts for a player whose body has the
+// given cosine and sine to turn to a point at rel (length dist) from it, without the angle.
+// Below 15 degrees off the body (or off its back within 5 m with back dashes) it never turns;
+// past 15 with the margin at 15 (the distance 4 times dist_thr or more) it turns once at
+// least, when it can turn at all.
+enum class TurnNeed { None, Some, Unsure };
+
+TurnNeed turn_need(const double& body_cos, const double& body_sin, const vorn::Vector2D& rel,
+                   const double& dist, const double& dist_thr, const bool back_dash,
+                   const bool can_turn)
+{
+    static const double COS_15 = std::cos(15.0 * M_PI / 180.0);
+    if (!cosine_decides(dist)) {
+        return TurnNeed::Unsure;
+    }
+    const double c = (rel.x * body_cos + rel.y * body_sin) / dist;
+    const bool back = back_dash && dist < 5.0;
+    if (c >= COS_15 + COS_GAP || (back && c <= -COS_15 - COS_GAP)) {
+        return TurnNeed::None;
+    }
+    if (can_turn && dist_thr < dist && dist_thr / dist <= 0.25 && c < COS_15 - COS_GAP
+        && !(back && c <= -COS_15 + COS_GAP)) {
+        return TurnNeed::Some;
+    }
+    return TurnNeed::Unsure;
+}
+
+// Whether rel points more than 90 degrees off +x or more than 30 off the receiver's body.
+bool off_forward_or_body(const StrictCheckPassGenerator::Receiver& r, const vorn::Vector2D& rel)
+{
+    static const double COS_30 = std::cos(30.0 * M_PI / 180.0);
+    const double dist = rel.r();
+    if (cosine_decides(dist)) {
+        const double cos_x = rel.x / dist;
+        const double cos_body = (rel.x * r.body_cos_ + rel.y * r.body_sin_) / dist;
+        if (cos_x < -COS_GAP || cos_body < COS_30 - COS_GAP) {
+            return true;
+        }
+        if (cos_x > COS_GAP && cos_body > COS_30 + COS_GAP) {
+            return false;
+        }
+    }
+    const vorn::AngleDeg angle = rel.th();
+    return angle.abs() > 90.0 || (angle - r.player_->body()).abs() > 30.0;
+}
+
 }  // namespace
 
 StrictCheckPassGenerator::Receiver::Receiver(const vorn::AbstractPlayerObject* player,
@@ -83,11 +139,14 @@ StrictCheckPassGenerator::Receiver::Receiver(const vorn::AbstractPlayerObject* p
       speed_(vel_.r()),
       penalty_distance_(FieldAnalyzer::estimate_virtual_dash_distance(*player)),
       penalty_step_(FieldAnalyzer::player_type_of(*player).cyclesToReachDistance(penalty_distance_)),
-      angle_from_ball_((player->pos() - first_ball_pos).th())
+      angle_from_ball_((player->pos() - first_ball_pos).th()),
+      body_cos_(player->body().cos()),
+      body_sin_(player->body().sin())
 {
 }
 
-StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* player)
+StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* player,
+                                             std::vector<vorn::Vector2D>&& path_storage)
     : player_(player),
       ptype_(&FieldAnalyzer::player_type_of(*player)),
       speed_max_(ptype_->realSpeedMax()),
@@ -98,20 +157,25 @@ StrictCheckPassGenerator::Opponent::Opponent(const vorn::AbstractPlayerObject* p
       pos_(fresh_pos(*player)),
       vel_(fresh_vel(*player)),
       speed_(vel_.r()),
-      bonus_distance_(FieldAnalyzer::estimate_virtual_dash_distance(*player))
+      bonus_distance_(FieldAnalyzer::estimate_virtual_dash_distance(*player)),
+      body_cos_(player->body().cos()),
+      body_sin_(player->body().sin()),
+      // Turning round from straight behind down to the smallest margin counts the most turns.
+      max_turns_(FieldAnalyzer::predict_player_turn_cycle(*ptype_, vorn::AngleDeg(0.0), speed_,
+                                                          1.0, vorn::AngleDeg(180.0), 0.0,
+                                                          false)),
+      inertia_path_(std::move(path_storage))
 {
+    inertia_path_.clear();
+    inertia_path_.push_back(pos_);
 }
 
-const vorn::Vector2D* StrictCheckPassGenerator::Opponent::inertiaPath(const int cycle)
+void StrictCheckPassGenerator::Opponent::extendInertiaPath(const int cycle)
 {
-    if (inertia_path_.empty()) {
-        inertia_path_.push_back(pos_);
-    }
     while (static_cast<int>(inertia_path_.size()) <= cycle) {
         inertia_path_.push_back(
             ptype_->inertiaPoint(pos_, vel_, static_cast<int>(inertia_path_.size())));
     }
-    return inertia_path_.data();
 }
 
 StrictCheckPassGenerator::StrictCheckPassGenerator()
@@ -152,6 +216,9 @@ void StrictCheckPassGenerator::clear()
     M_passer = nullptr;
     M_first_point.invalidate();
     M_receiver_candidates.clear();
+    for (Opponent& o : M_opponents) {
+        M_spare_paths.push_back(o.releasePath());
+    }
     M_opponents.clear();
     M_direct_size = M_leading_size = M_through_size = 0;
     M_courses.clear();
@@ -297,7 +364,12 @@ void StrictCheckPassGenerator::updateReceivers(const vorn::WorldModel& wm)
 void StrictCheckPassGenerator::updateOpponents(const vorn::WorldModel& wm)
 {
     for (const vorn::AbstractPlayerObject* p : wm.theirPlayers()) {
-        M_opponents.emplace_back(p);
+        if (M_spare_paths.empty()) {
+            M_opponents.emplace_back(p);
+        } else {
+            M_opponents.emplace_back(p, std::move(M_spare_paths.back()));
+            M_spare_paths.pop_back();
+        }
     }
 }
 
@@ -652,11 +724,17 @@ int StrictCheckPassGenerator::predictReceiverReachStep(const Receiver& receiver,
     const vorn::PlayerType& ptype = FieldAnalyzer::player_type_of(*receiver.player_);
 
     const double target_dist = receiver.inertia_pos_.dist(pos);
-    int n_turn = receiver.player_->bodyCount() > 0
-                     ? 1
+    int n_turn = 1;
+    if (receiver.player_->bodyCount() <= 0) {
+        const vorn::Vector2D rel = pos - receiver.inertia_pos_;
+        n_turn = turn_need(receiver.body_cos_, receiver.body_sin_, rel, target_dist, 0.0, false,
+                           false)
+                         == TurnNeed::None
+                     ? 0
                      : FieldAnalyzer::predict_player_turn_cycle(
                            ptype, receiver.player_->body(), receiver.speed_, target_dist,
-                           (pos - receiver.inertia_pos_).th(), ptype.kickableArea(), false);
+                           rel.th(), ptype.kickableArea(), false);
+    }
     double dash_dist = target_dist;
     if (use_penalty) {
         dash_dist += receiver.penalty_distance_;
@@ -665,9 +743,8 @@ int StrictCheckPassGenerator::predictReceiverReachStep(const Receiver& receiver,
     if (M_pass_type == 'L') {
         dash_dist *= 1.05;
 
-        const vorn::AngleDeg dash_angle = (pos - receiver.pos_).th();
-        if (dash_angle.abs() > 90.0 || receiver.player_->bodyCount() > 1
-            || (dash_angle - receiver.player_->body()).abs() > 30.0) {
+        if (receiver.player_->bodyCount() > 1
+            || off_forward_or_body(receiver, pos - receiver.pos_)) {
             n_turn += 1;
         }
     }
@@ -753,7 +830,11 @@ int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
     const bool tackling = opponent.tackling_;
     const double kickable_area = opponent.kickable_area_;
     const double catchable_area = SP.catchableArea();
+    const bool back_dash = SP.minDashPower() < 1.0 - SP.maxDashPower();
     const vorn::Vector2D* inertia_path = opponent.inertiaPath(max_cycle);
+    // Taken off the distance, none for a forward through pass (x - 0.0 is x for every x).
+    const double bonus_distance = forward_through ? 0.0 : opponent.bonus_distance_;
+    const double safety = forward_through ? 0.0 : (receive_point.x < 25.0 ? 0.5 : 0.2);
 
     for (int cycle = first_cycle; cycle <= max_cycle; ++cycle) {
         const vorn::Vector2D& ball_pos = ball_path[cycle];
@@ -763,19 +844,12 @@ int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
         const vorn::Vector2D& inertia_pos = inertia_path[cycle];
         const double target_dist = inertia_pos.dist(ball_pos);
 
-        double dash_dist = target_dist;
-        if (!forward_through) {
-            dash_dist -= opponent.bonus_distance_;
-        }
-
+        double dash_dist = target_dist - bonus_distance;
         if (dash_dist - control_area - CONTROL_AREA_BUF < 0.001) {
             return cycle;
         }
-
         dash_dist -= control_area;
-        if (!forward_through) {
-            dash_dist -= (receive_point.x < 25.0 ? 0.5 : 0.2);
-        }
+        dash_dist -= safety;
 
         if (dash_dist > speed_max * (cycle + unseen_bonus)) {
             continue;
@@ -789,13 +863,25 @@ int StrictCheckPassGenerator::predictOpponentReachStep(Opponent& opponent,
         if (n_dash + (tackling ? 5 : 0) > cycle) {
             continue;
         }
+        // In time with no turn, the turns decide. Counted only when it matters: not when it
+        // is in time with the most it may need, nor when none or any will surely do.
+        if (opponent.player_->bodyCount() > 1
+            || n_dash + opponent.max_turns_ + 1 + (tackling ? 5 : 0) <= cycle) {
+            return cycle;
+        }
+        const TurnNeed need =
+            turn_need(opponent.body_cos_, opponent.body_sin_, ball_pos - inertia_pos,
+                      target_dist, control_area, back_dash, opponent.max_turns_ > 0);
+        if (need == TurnNeed::None) {
+            return cycle;
+        }
+        if (need == TurnNeed::Some && n_dash + 2 + (tackling ? 5 : 0) > cycle) {
+            continue;
+        }
 
-        const int n_turn = opponent.player_->bodyCount() > 1
-                               ? 0
-                               : FieldAnalyzer::predict_player_turn_cycle(
-                                     ptype, opponent.player_->body(), opponent.speed_,
-                                     target_dist, (ball_pos - inertia_pos).th(), control_area,
-                                     true);
+        const int n_turn = FieldAnalyzer::predict_player_turn_cycle(
+            ptype, opponent.player_->body(), opponent.speed_, target_dist,
+            (ball_pos - inertia_pos).th(), control_area, true);
 
         int n_step = n_turn == 0 ? n_dash : n_turn + n_dash + 1;
         if (tackling) {

@@ -14,6 +14,7 @@
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/update_stamp.h>
 
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -34,6 +35,8 @@ public:
         double penalty_distance_;  //!< how far it may have dashed since last seen
         int penalty_step_;         //!< cycles to cover penalty_distance_
         vorn::AngleDeg angle_from_ball_;
+        double body_cos_;  //!< the body direction's cosine and sine
+        double body_sin_;
 
         Receiver(const vorn::AbstractPlayerObject* player, const vorn::Vector2D& first_ball_pos);
     };
@@ -51,15 +54,31 @@ public:
         vorn::Vector2D vel_;
         double speed_;
         double bonus_distance_;  //!< how far it may have dashed since last seen
+        double body_cos_;        //!< the body direction's cosine and sine
+        double body_sin_;
+        int max_turns_;  //!< the most turns it may need to face any way
 
-        explicit Opponent(const vorn::AbstractPlayerObject* player);
+        /// path_storage: an earlier path whose memory the new one reuses.
+        explicit Opponent(const vorn::AbstractPlayerObject* player,
+                          std::vector<vorn::Vector2D>&& path_storage = {});
 
         /// Where it drifts to without acting, [n]: after n cycles (0 unused); filled to at
         /// least the given cycle, each point once per generation.
-        const vorn::Vector2D* inertiaPath(int cycle);
+        const vorn::Vector2D* inertiaPath(const int cycle)
+        {
+            if (static_cast<int>(inertia_path_.size()) <= cycle) {
+                extendInertiaPath(cycle);
+            }
+            return inertia_path_.data();
+        }
+
+        /// Hands the path's memory on for reuse.
+        std::vector<vorn::Vector2D> releasePath() { return std::move(inertia_path_); }
 
     private:
         std::vector<vorn::Vector2D> inertia_path_;
+
+        void extendInertiaPath(int cycle);
     };
 
 private:
@@ -70,6 +89,7 @@ private:
     vorn::Vector2D M_first_point;
     std::vector<Receiver> M_receiver_candidates;
     std::vector<Opponent> M_opponents;
+    std::vector<std::vector<vorn::Vector2D>> M_spare_paths;  //!< path memory of past opponents
     int M_direct_size;
     int M_leading_size;
     int M_through_size;

@@ -94,18 +94,30 @@ TEST(FieldAnalyzer, TurnCycles)
         double target_angle;
         bool back_dash;
         int turns;
+        double dist_thr;
     };
     const std::vector<Case> cases = {
-        { "straight ahead", 10.0, 0.0, false, 0 },
-        { "4 m straight behind, back dash allowed", 4.0, 180.0, true, 0 },
-        { "6 m straight behind, back dash allowed", 6.0, 180.0, true, 1 },
-        { "4 m straight behind, no back dash", 4.0, 180.0, false, 1 },
-        { "within the threshold: any direction will do", 0.4, 180.0, false, 0 },
+        { "straight ahead", 10.0, 0.0, false, 0, 0.5 },
+        { "4 m straight behind, back dash allowed", 4.0, 180.0, true, 0, 0.5 },
+        { "6 m straight behind, back dash allowed", 6.0, 180.0, true, 1, 0.5 },
+        { "4 m straight behind, no back dash", 4.0, 180.0, false, 1, 0.5 },
+        { "within the threshold: any direction will do", 0.4, 180.0, false, 0, 0.5 },
+        // Far away the margin is 15 degrees.
+        { "far, 14.9 degrees off", 10.0, -14.9, false, 0, 0.5 },
+        { "far, 15.1 degrees off", 10.0, 15.1, false, 1, 0.5 },
+        { "4 m, 165.1 degrees off, back dash allowed", 4.0, -165.1, true, 0, 0.5 },
+        { "4 m, 164.9 degrees off, back dash allowed", 4.0, 164.9, true, 1, 0.5 },
+        // Near, the margin is the angle the threshold's circle spans: asin(0.3) = 17.46.
+        { "near, 17.4 degrees off", 0.5 / 0.3, 17.4, false, 0, 0.5 },
+        { "near, 17.5 degrees off", 0.5 / 0.3, -17.5, false, 1, 0.5 },
+        // Just outside a quarter of the distance: asin(0.26) = 15.07.
+        { "threshold a bit over a quarter, 15.05 degrees off", 10.0, 15.05, false, 0, 2.6 },
+        { "threshold a bit over a quarter, 15.1 degrees off", 10.0, 15.1, false, 1, 2.6 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FieldAnalyzer::predict_player_turn_cycle(type, AngleDeg(0.0), 0.0, c.target_dist,
-                                                           AngleDeg(c.target_angle), 0.5,
+                                                           AngleDeg(c.target_angle), c.dist_thr,
                                                            c.back_dash),
                   c.turns);
     }

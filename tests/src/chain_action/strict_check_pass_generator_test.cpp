@@ -384,3 +384,32 @@ TEST_F(StrictCheckPassGeneratorTest, AdapterOffersTheCachedPassesWithTheReceiver
 }
 
 }  // namespace
+
+TEST_F(StrictCheckPassGeneratorTest, AnOpponentBesideTheLineCutsItOnlyWhenItNeedsNoTurn)
+{
+    // An opponent 3 m beside a direct pass gets to the ball first only without a turn: its
+    // body towards the ball's path, or its back when near enough to dash backwards. Sideways,
+    // or facing the passer, its turn makes it late. A body unseen for two cycles counts as
+    // facing any way.
+    struct Case {
+        double body;
+        int body_count;
+        bool cut;
+    } const cases[] = {
+        { -90.0, 0, true },  { -45.0, 0, true }, { 0.0, 0, false },   { 45.0, 0, false },
+        { 90.0, 0, true },   { 135.0, 0, true }, { 180.0, 0, false }, { 0.0, 2, true },
+        { 180.0, 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << ", seen " << c.body_count
+                                        << " cycles ago");
+        kickerScene();
+        addTeammate(player(9, Vector2D(15.0, 0.0)));
+        PlayerState opponent = player(4, Vector2D(8.0, 3.0));
+        opponent.body = c.body;
+        opponent.body_count = c.body_count;
+        addOpponent(opponent);
+        update();
+        EXPECT_EQ(passesTo(9, "strictDirect").empty(), c.cut);
+    }
+}
