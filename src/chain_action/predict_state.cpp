@@ -4,7 +4,9 @@
 #include <vorn/player/world_model.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <utility>
 
 const int PredictState::VALID_PLAYER_THRESHOLD = 8;
 
@@ -18,17 +20,19 @@ PredictPlayerObject snapshot_of(const vorn::WorldModel& wm, int self_unum, int u
     return p ? PredictPlayerObject(*p) : PredictPlayerObject();
 }
 
-// Our eleven snapshots of the current cycle, in number order, built in one allocation.
+// Our eleven snapshots of the current cycle, in number order, built in place in one allocation.
 struct OurPlayerBlock {
     std::array<PredictPlayerObject, 11> players;
 
     OurPlayerBlock(const vorn::WorldModel& wm, int self_unum)
-        : players{ { snapshot_of(wm, self_unum, 1), snapshot_of(wm, self_unum, 2),
-                     snapshot_of(wm, self_unum, 3), snapshot_of(wm, self_unum, 4),
-                     snapshot_of(wm, self_unum, 5), snapshot_of(wm, self_unum, 6),
-                     snapshot_of(wm, self_unum, 7), snapshot_of(wm, self_unum, 8),
-                     snapshot_of(wm, self_unum, 9), snapshot_of(wm, self_unum, 10),
-                     snapshot_of(wm, self_unum, 11) } }
+        : OurPlayerBlock(wm, self_unum, std::make_index_sequence<11>())
+    {
+    }
+
+private:
+    template <std::size_t... I>
+    OurPlayerBlock(const vorn::WorldModel& wm, int self_unum, std::index_sequence<I...>)
+        : players{ { snapshot_of(wm, self_unum, static_cast<int>(I) + 1)... } }
     {
     }
 };

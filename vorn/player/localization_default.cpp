@@ -234,13 +234,10 @@ private:
     // The whole test for one point of a usable sector.
     bool outsideNearEdge(const Vector2D& p) const
     {
-        const Vector2D& c = M_sector.center();
-        const double min_r = M_sector.radiusMin();
-        const double max_r = M_sector.radiusMax();
-        const double dx = p.x - c.x;
-        const double dy = p.y - c.y;
+        const double dx = p.x - M_cx;
+        const double dy = p.y - M_cy;
         const double r2 = dx * dx + dy * dy;
-        if (r2 < min_r * min_r || r2 > max_r * max_r) {
+        if (r2 < M_min_r2 || r2 > M_max_r2) {
             return true;
         }
         if (r2 > 1.0e-12) {
