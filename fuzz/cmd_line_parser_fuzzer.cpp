@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     listed.print(out);
 
     vorn::CmdLineParser parser(static_cast<int>(argv.size()) - 1, argv.data());
-    std::string error;
-    parser.check(map, error);
+    vorn::OptionRefusal refusal;
+    parser.check(map, refusal);
     parser.parse(map);
     parser.count("port");
     parser.count("p");

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vorn::ConfFileParser(input_file().path(), ":=", "").parse(map);
     vorn::ConfFileParser(input_file().path(), ":= \t", "player").parse(map);
-    std::string error;
-    vorn::ConfFileParser(input_file().path(), ":=", "").parseStrict(map, error);
+    vorn::OptionRefusal refusal;
+    vorn::ConfFileParser(input_file().path(), ":=", "").parseStrict(map, refusal);
     return 0;
 }

@@ -106,8 +106,7 @@ void SamplePlayer::stopOnFailure()
 
 bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
 {
-    // The options come first: a refused value ends the start-up before any file is read, and
-    // its line is the only one.
+    // The options come first: a refused value ends the start-up before any file is read.
     const bool ok = vorn::PlayerAgent::initImpl(cmd_parser);
     const bool help = cmd_parser.count("help") > 0;
     if (!ok && !help) {
@@ -132,6 +131,7 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
 
     // Another agent of the process (the tests, the fuzz target) has read them already.
     if (!Strategy::i().initialized() && !Strategy::i().read(config().configDir())) {
+        std::cerr << "***ERROR*** Failed to read team strategy." << std::endl;
         return false;
     }
 

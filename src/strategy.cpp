@@ -199,11 +199,21 @@ void Strategy::resetGameState()
 vorn::Formation::Ptr Strategy::readFormation(const std::string& path)
 {
     // Read whole first, within a cap: a file that never ends (a link to /dev/zero) is refused.
+    // The cause follows the usual line.
     std::string text;
-    std::string error;
-    if (!vorn::read_file_text(path, vorn::MAX_INPUT_FILE_BYTES, text, error)) {
+    std::string reason;
+    switch (vorn::read_file_text(path, vorn::MAX_INPUT_FILE_BYTES, text, reason)) {
+    case vorn::FileTextRead::DONE:
+        break;
+    case vorn::FileTextRead::NOT_OPENED:
         std::cerr << "strategy:" << __LINE__ << ":"
-                  << " ***ERROR*** failed to read formation: " << error << std::endl;
+                  << " ***ERROR*** failed to open file [" << path << "]: " << reason
+                  << std::endl;
+        return vorn::Formation::Ptr();
+    case vorn::FileTextRead::STOPPED:
+        std::cerr << "strategy:" << __LINE__ << ":"
+                  << " ***ERROR*** failed to read formation [" << path << "]: " << reason
+                  << std::endl;
         return vorn::Formation::Ptr();
     }
     std::istringstream fin(text);

@@ -402,9 +402,8 @@ TEST_F(KickTableTest, FileThatNeverEndsIsRefusedWithOneLine)
     vorn_test::StreamCapture capture(std::cerr);
     EXPECT_FALSE(table.read(link));
     ::unlink(link.c_str());
-    EXPECT_EQ(capture.text(), "***ERROR*** kick table not read: [" + link + "] holds more than "
-                                  + std::to_string(vorn::MAX_INPUT_FILE_BYTES)
-                                  + " bytes: not read\n");
+    EXPECT_EQ(capture.text(), "***ERROR*** kick table not read [" + link + "]: larger than "
+                                  + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes\n");
     EXPECT_TRUE(table.stateList().empty());
 }
 

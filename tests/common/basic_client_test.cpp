@@ -455,10 +455,13 @@ TEST(BasicClient, FailedStartStillEndsWithOneExit)
             const bool connected = client.connectTo(bad_host.c_str(), 6000, 10);
             const std::string err = testing::internal::GetCapturedStderr();
             EXPECT_FALSE(connected);
-            // The socket's one line says why; the client adds none.
+            // The socket's two lines say why, then the client's.
             EXPECT_EQ(err.rfind("***ERROR*** BasicSocket::setAddr() failed to find host [", 0), 0u)
                 << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("\nBasicClinet::connectTo() Failed to create connection.\n"),
+                      std::string::npos)
+                << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
             return hook_result;
         };
         client.run(&agent);

@@ -177,11 +177,12 @@ TEST(UDPSocket, UnresolvableHostLeavesAClosedSocket)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sock.fd(), -1);
     EXPECT_FALSE(sock.isOpen());
-    // One line: the host and the resolver's reason.
-    const std::string head = "***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]: ";
+    // The host, then the resolver's code and reason.
+    const std::string head = "***ERROR*** BasicSocket::setAddr() failed to find host [" + host
+                             + "]\nBasicSocket. error ";
     EXPECT_EQ(err.rfind(head, 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_GT(err.size(), head.size() + 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_GT(err.size(), head.size() + 2) << err;
     EXPECT_EQ(sock.close(), 0);
 }
 
@@ -195,8 +196,8 @@ TEST(UDPSocket, SendThatCannotGoOutWholeReturnsMinusOne)
     testing::internal::CaptureStderr();
     EXPECT_EQ(sock.send(big.data(), big.size()), -1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "***ERROR*** BasicSocket: sendto [127.0.0.1:" + std::to_string(server.port())
-                       + "] failed: " + std::strerror(EMSGSIZE) + "\n");
+    EXPECT_EQ(err, std::string("sendto: ") + std::strerror(EMSGSIZE) + " [127.0.0.1:"
+                       + std::to_string(server.port()) + "]\n");
     EXPECT_TRUE(server.quiet());
 }
 

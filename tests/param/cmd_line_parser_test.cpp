@@ -237,27 +237,39 @@ TEST(CmdLineParserParse, OnlyPositionalLeftIsNotAFailure)
 
 TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
 {
+    const std::string ports = ": option --port takes a whole number from 1 to 65535";
     struct Case {
         const char* what;
         Args argv;
-        const char* error;  // empty: accepted
+        std::string line;  // empty: accepted
+        const char* option;
+        const char* value;
     };
     const Case cases[] = {
-        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, ""},
-        {"out of range, short name", {"-p", "0"},
-         "option --port: the value [0] is refused; it takes a whole number from 1 to 65535"},
+        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, "", "",
+         ""},
+        {"out of range, short name as given", {"-p", "0"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[0]" + ports, "port", "0"},
         {"negative", {"--port", "-5"},
-         "option --port: the value [-5] is refused; it takes a whole number from 1 to 65535"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[-5]" + ports, "port",
+         "-5"},
         {"not a number", {"--port=abc"},
-         "option --port: the value [abc] is refused; it takes a whole number from 1 to 65535"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]" + ports, "port",
+         "abc"},
         {"the first fault wins", {"--debug", "maybe", "--port", "0"},
-         "option --debug: the value [maybe] is refused; it takes one of true, false, on, off, "
-         "yes, no, 1, 0"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[debug] value=[maybe]: option --debug "
+         "takes one of true, false, on, off, yes, no, 1, 0",
+         "debug", "maybe"},
         {"missing value", {"-g", "--port"},
-         "option --port: no value given; it takes a whole number from 1 to 65535"},
-        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, ""},
+         "***ERROR*** CmdLineParser. No value for [--port]" + ports, "port", ""},
+        {"missing value, short name as given", {"-p"},
+         "***ERROR*** CmdLineParser. No value for [--p]" + ports, "port", ""},
+        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, "",
+         "", ""},
         {"double range", {"--ratio", "1.5"},
-         "option --ratio: the value [1.5] is refused; it takes a number from 0 to below 1"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[ratio] value=[1.5]: option --ratio "
+         "takes a number from 0 to below 1",
+         "ratio", "1.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,9 +285,11 @@ TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
                                                vorn::ValueRange::halfOpen(0.0, 1.0));
         const vorn::CmdLineParser parser = fromArgv(c.argv);
         StreamCapture err(std::cerr);
-        std::string error;
-        EXPECT_EQ(parser.check(group, error), *c.error == '\0');
-        EXPECT_EQ(error, c.error);
+        vorn::OptionRefusal refusal;
+        EXPECT_EQ(parser.check(group, refusal), c.line.empty());
+        EXPECT_EQ(refusal.line_, c.line);
+        EXPECT_EQ(refusal.option_, c.option);
+        EXPECT_EQ(refusal.value_, c.value);
         EXPECT_EQ(err.text(), "");
         EXPECT_EQ(port, 6000);
         EXPECT_FALSE(goalie);

@@ -146,21 +146,33 @@ TEST(ConfFileParser, MissingFile)
     StreamCapture err(std::cerr);
     EXPECT_FALSE(parser.parse(options.group));
     EXPECT_EQ(options.port, 6000);
-    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. cannot open [" + path
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Failed to open config file [" + path
                               + "]: No such file or directory\n");
 }
 
-TEST(ConfFileParser, ReadErrorIsReportedAsFailure)
+TEST(ConfFileParser, FolderOrReadErrorIsReportedAsFailure)
 {
-    // A directory opens but cannot be read.
     const char* dir = std::getenv("TMPDIR");
-    const std::string path = dir && *dir ? dir : "/tmp";
-    Options options;
-    vorn::ConfFileParser parser(path, ":=", "");
-    StreamCapture err(std::cerr);
-    EXPECT_FALSE(parser.parse(options.group));
-    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. cannot read [" + path
-                              + "]: it is a directory\n");
+    const std::string folder = dir && *dir ? dir : "/tmp";
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case cases[] = {
+        {folder, "***ERROR*** ConfFileParser. Failed to open config file [" + folder
+                     + "]: Is a directory\n"},
+        // Opens, but its first bytes are not mapped in this process.
+        {"/proc/self/mem", "***ERROR*** ConfFileParser. Parser did not reach the end of file. "
+                           "[/proc/self/mem]: Input/output error\n"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        vorn::ConfFileParser parser(c.path, ":=", "");
+        StreamCapture err(std::cerr);
+        EXPECT_FALSE(parser.parse(options.group));
+        EXPECT_EQ(err.text(), c.line);
+        EXPECT_EQ(options.port, 6000);
+    }
 }
 
 TEST(ConfFileParser, NameSpace)
@@ -192,32 +204,40 @@ TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
     StreamCapture err(std::cerr);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(parser.parse(options.group));
-    std::string error;
-    EXPECT_FALSE(parser.parseStrict(options.group, error));
+    vorn::OptionRefusal refusal;
+    EXPECT_FALSE(parser.parseStrict(options.group, refusal));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::unlink(link.c_str());
-    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. [" + link + "] holds more than "
-                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read\n");
-    EXPECT_EQ(error, "[" + link + "] holds more than "
-                         + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read");
+    const std::string line = "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
+                             + link + "]: larger than "
+                             + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes";
+    EXPECT_EQ(err.text(), line + "\n");
+    EXPECT_EQ(refusal.line_, line);
+    EXPECT_EQ(refusal.option_, "");
 }
 
 TEST(ConfFileParser, StrictParseTakesAllOrNothing)
 {
+    const std::string whole = "option port takes a whole number";
     struct Case {
         const char* text;
-        const char* fault;  // after "[path] "; empty: accepted
+        std::string fault;  // the line's start, with "PATH" for the file; empty: accepted
+        const char* option;
+        const char* value;
     };
     const Case cases[] = {
-        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", ""},
-        {"port: 6001\nport: 0x10\n", "line 2: option port: the value [0x10] is refused; it "
-                                      "takes a whole number"},
-        {"team_name: A\nPort: 1\n", "line 2: unknown option [Port]"},
-        {"team_name: A\np: 1\n", "line 2: unknown option [p]"},
-        {"team_name: A\ndebug\n", "line 2: option debug: the value [] is refused; it takes "
-                                   "one of true, false, on, off, yes, no, 1, 0"},
-        {"team_name: A\nport: 6001\x01\n", "line 2: option port: the value [6001\x01] is "
-                                            "refused; it takes a whole number"},
+        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", "", "", ""},
+        {"port: 6001\nport: 0x10\n",
+         "Parse error at line 2 name=[port] value=[0x10] in [PATH]: " + whole, "port", "0x10"},
+        {"team_name: A\nPort: 1\n", "[PATH] line 2: unknown option [Port]", "", ""},
+        {"team_name: A\np: 1\n", "[PATH] line 2: unknown option [p]", "", ""},
+        {"team_name: A\ndebug\n",
+         "Parse error at line 2 name=[debug] value=[] in [PATH]: option debug takes one of "
+         "true, false, on, off, yes, no, 1, 0",
+         "debug", ""},
+        {"team_name: A\nport: 6001\x01\n",
+         "Parse error at line 2 name=[port] value=[6001\x01] in [PATH]: " + whole, "port",
+         "6001\x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -225,17 +245,22 @@ TEST(ConfFileParser, StrictParseTakesAllOrNothing)
         Options options;
         vorn::ConfFileParser parser(file.path(), ":=", "");
         StreamCapture err(std::cerr);
-        std::string error;
-        const bool accepted = *c.fault == '\0';
-        EXPECT_EQ(parser.parseStrict(options.group, error), accepted);
+        vorn::OptionRefusal refusal;
+        const bool accepted = c.fault.empty();
+        EXPECT_EQ(parser.parseStrict(options.group, refusal), accepted);
         EXPECT_EQ(err.text(), "");
+        EXPECT_EQ(refusal.option_, c.option);
+        EXPECT_EQ(refusal.value_, c.value);
         if (accepted) {
-            EXPECT_EQ(error, "");
+            EXPECT_EQ(refusal.line_, "");
             EXPECT_EQ(options.port, 6001);
             EXPECT_EQ(options.team_name, "A");
             EXPECT_TRUE(options.goalie);
         } else {
-            EXPECT_EQ(error.rfind("[" + file.path() + "] " + c.fault, 0), 0u) << error;
+            std::string fault = c.fault;
+            fault.replace(fault.find("PATH"), 4, file.path());
+            EXPECT_EQ(refusal.line_.rfind("***ERROR*** ConfFileParser. " + fault, 0), 0u)
+                << refusal.line_;
             EXPECT_EQ(options.port, 6000);
             EXPECT_EQ(options.team_name, "vorn");
         }
@@ -244,9 +269,11 @@ TEST(ConfFileParser, StrictParseTakesAllOrNothing)
     // A NUL byte anywhere: not a text file.
     TempFile binary(std::string("port: 6001\n\0\x93\n", 14));
     Options options;
-    std::string error;
-    EXPECT_FALSE(vorn::ConfFileParser(binary.path(), ":=", "").parseStrict(options.group, error));
-    EXPECT_EQ(error, "[" + binary.path() + "] is not a text file: it holds a NUL byte");
+    vorn::OptionRefusal refusal;
+    EXPECT_FALSE(
+        vorn::ConfFileParser(binary.path(), ":=", "").parseStrict(options.group, refusal));
+    EXPECT_EQ(refusal.line_, "***ERROR*** ConfFileParser. [" + binary.path()
+                                 + "] is not a text file: it holds a NUL byte");
     EXPECT_EQ(options.port, 6000);
 }
 

@@ -470,10 +470,8 @@ TEST_F(DebugClientTest, LongMessagesAreCutAndAnOversizedRecordIsReportedOnce)
     testing::internal::CaptureStderr();  // the socket's system error line too
     client.writeAll(w.snapshot());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("***ERROR*** BasicSocket: sendto [127.0.0.1:" + std::to_string(server.port())
-                            + "] failed: ",
-                        0),
-              0u)
+    EXPECT_EQ(err.rfind("sendto: ", 0), 0u) << err;
+    EXPECT_NE(err.find(" [127.0.0.1:" + std::to_string(server.port()) + "]\n"), std::string::npos)
         << err;
     EXPECT_EQ(err.substr(err.find('\n') + 1), "debug server send error\n");
     const std::string cut(DebugClient::MESSAGE_BUFFER_SIZE - 1, 'a');

@@ -13,6 +13,7 @@
 #include <vorn/player/visual_sensor.h>
 #include <vorn/util/game_mode.h>
 
+#include "support/ends_with.h"
 #include "support/fake_server.h"
 #include "support/line_count.h"
 #include "support/scoped_debug_log.h"
@@ -916,11 +917,19 @@ TEST(PlayerAgentOptionsTest, NumberOptionsTakeOnlyTheirRange)
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(numbers, listed);
 
+    // A protocol version that is a number has its own line; these print as written.
+    const std::vector<std::string> version_numbers = {"7.99", "15", "-14"};
     for (const Case& c : cases) {
         for (const std::string& value : c.refused) {
             const std::string err = refused_start({"--" + c.option, value});
-            EXPECT_EQ(err, "***ERROR*** option --" + c.option + ": the value [" + value
-                               + "] is refused; it takes " + c.takes + "\n");
+            const bool version_number
+                = c.option == "version"
+                  && std::count(version_numbers.begin(), version_numbers.end(), value) > 0;
+            EXPECT_EQ(err, version_number
+                               ? "Unsupported client version: " + value + "\n"
+                               : "***ERROR*** CmdLineParser. Invalid value. name=[" + c.option
+                                     + "] value=[" + value + "]: option --" + c.option
+                                     + " takes " + c.takes + "\n");
         }
         for (const std::string& value : c.accepted) {
             vorn::BasicClient client;
@@ -944,12 +953,12 @@ TEST(PlayerAgentOptionsTest, FirstFaultIsTheOnlyLine)
     const Case cases[] = {
         // The option first, though the file comes earlier on the line.
         {{"--player-config", no_dir + "/player.conf", "--port", "0"},
-         "***ERROR*** option --port: the value [0] is refused; it takes a whole number from 1 "
-         "to 65535"},
-        {{"--port"}, "***ERROR*** option --port: no value given; it takes a whole number from 1 "
-                     "to 65535"},
+         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[0]: option --port takes "
+         "a whole number from 1 to 65535"},
+        {{"--port"}, "***ERROR*** CmdLineParser. No value for [--port]: option --port takes a "
+                     "whole number from 1 to 65535"},
         {{"--player-config", no_dir + "/player.conf"},
-         "***ERROR*** option --player-config: cannot open [" + no_dir
+         "***ERROR*** ConfFileParser. Failed to open config file [" + no_dir
              + "/player.conf]: No such file or directory"},
         {{"--team_name", "a(b"},
          "***ERROR*** option --team_name: the value [a(b] is refused; it takes a name without "
@@ -981,18 +990,21 @@ TEST(PlayerAgentOptionsTest, ConfigFileMustBeSoundText)
     }
     struct Case {
         std::string text;
-        std::string fault;  // the end of the one error line
+        std::string line;  // the one error line, with "PATH" for the file's path
     };
     const Case cases[] = {
         {"port: 6001\nport: abc\n",
-         "line 2: option port: the value [abc] is refused; it takes a whole number from 1 to "
-         "65535"},
-        {"team_name: A\nversion: 16\n",
-         "line 2: option version: the value [16] is refused; it takes a number from 8 to below "
-         "15"},
-        {"team_name: A\nprot: 6001\n", "line 2: unknown option [prot]"},
-        {std::string("port: 6001\n\0\n", 13), "is not a text file: it holds a NUL byte"},
-        {random, "is not a text file: it holds a NUL byte"},
+         "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [PATH]: "
+         "option port takes a whole number from 1 to 65535"},
+        {"team_name: A\nversion: 16\n", "Unsupported client version: 16"},
+        {"team_name: A\nversion: v16\n",
+         "***ERROR*** ConfFileParser. Parse error at line 2 name=[version] value=[v16] in "
+         "[PATH]: option version takes a number from 8 to below 15"},
+        {"team_name: A\nprot: 6001\n",
+         "***ERROR*** ConfFileParser. [PATH] line 2: unknown option [prot]"},
+        {std::string("port: 6001\n\0\n", 13),
+         "***ERROR*** ConfFileParser. [PATH] is not a text file: it holds a NUL byte"},
+        {random, "***ERROR*** ConfFileParser. [PATH] is not a text file: it holds a NUL byte"},
     };
     for (const Case& c : cases) {
         vorn_test::TempFile file(c.text);
@@ -1000,11 +1012,12 @@ TEST(PlayerAgentOptionsTest, ConfigFileMustBeSoundText)
         TestPlayerAgent agent;
         StreamCapture err(std::cerr);
         EXPECT_FALSE(init_agent(agent, client, {"--player-config", file.path()}));
-        const std::string text = err.text();
-        EXPECT_EQ(text.rfind("***ERROR*** option --player-config: [" + file.path() + "]", 0), 0u)
-            << text;
-        EXPECT_EQ(vorn_test::line_count(text), 1u) << text;
-        EXPECT_NE(text.find(c.fault + "\n"), std::string::npos) << text;
+        std::string line = c.line;
+        const std::size_t at = line.find("PATH");
+        if (at != std::string::npos) {
+            line.replace(at, 4, file.path());
+        }
+        EXPECT_EQ(err.text(), line + "\n");
         // Nothing of a refused file is kept.
         EXPECT_EQ(6000, agent.config().port());
         EXPECT_EQ("NORVEL_base", agent.config().teamName());
@@ -1021,7 +1034,8 @@ TEST(PlayerAgentOptionsTest, StartWithoutHostOrWithABadHostEndsTheRun)
     };
     const Case cases[] = {
         {"", "NORVEL_base: ***ERROR*** server host name is empty"},
-        {bad_host, "***ERROR*** BasicSocket::setAddr() failed to find host [" + bad_host + "]: "},
+        {bad_host, "***ERROR*** BasicSocket::setAddr() failed to find host [" + bad_host
+                       + "]\nBasicSocket. error "},
     };
     for (const Case& c : cases) {
         vorn::BasicClient client;
@@ -1034,7 +1048,17 @@ TEST(PlayerAgentOptionsTest, StartWithoutHostOrWithABadHostEndsTheRun)
         EXPECT_TRUE(agent.startFailed());
         EXPECT_FALSE(agent.initReplyReceived());
         EXPECT_EQ(err.text().rfind(c.line, 0), 0u) << err.text();
-        EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << err.text();
+        if (!c.host.empty()) {
+            // The socket's two lines, the client's, then the agent's.
+            EXPECT_TRUE(vorn_test::endsWith(
+                err.text(), "\nBasicClinet::connectTo() Failed to create connection.\n"
+                            "NORVEL_base: ***ERROR*** Failed to connect to ["
+                                + c.host + "]\n"))
+                << err.text();
+            EXPECT_EQ(vorn_test::line_count(err.text()), 4u) << err.text();
+        } else {
+            EXPECT_EQ(vorn_test::line_count(err.text()), 1u) << err.text();
+        }
     }
 }
 
@@ -1061,7 +1085,13 @@ TEST_F(PlayerAgentServerTest, RefusedInitEndsTheStartAtOnce)
         EXPECT_FALSE(client.isServerAlive()) << reply;
         EXPECT_TRUE(agent.startFailed()) << reply;
         EXPECT_FALSE(agent.initReplyReceived()) << reply;
-        EXPECT_EQ(err.text(), "***ERROR*** the server refused the player: " + reply + "\n");
+        // The usual line of an error message, then what it means before the init reply.
+        EXPECT_TRUE(vorn_test::endsWith(err.text(), " recv error message [" + reply
+                                                         + "]\n***ERROR*** the server refused "
+                                                           "the player: "
+                                                         + reply + "\n"))
+            << err.text();
+        EXPECT_EQ(vorn_test::line_count(err.text()), 2u) << err.text();
         agent.handleExit();
         server.collect();
         EXPECT_EQ(1u, server.received().size()) << "no goodbye after a refusal: " << reply;

@@ -70,34 +70,40 @@ tail -4 "$work/help.out" | grep -q "NORVEL_base options" || fail "help: NORVEL_b
 # Option values the option cannot take: one line and status 1 before anything is read, so the
 # missing formation folder is never reported.
 nodir="$work/no-such-dir"
-ports="a whole number from 1 to 65535"
-expect port_negative 1 "***ERROR*** option --port: the value [-5] is refused; it takes $ports" \
+ports="option --port takes a whole number from 1 to 65535"
+invalid="***ERROR*** CmdLineParser. Invalid value."
+expect port_negative 1 "$invalid name=[port] value=[-5]: $ports" \
     --config_dir "$nodir" --port -5
-expect port_zero 1 "***ERROR*** option --port: the value [0] is refused; it takes $ports" \
+expect port_zero 1 "$invalid name=[port] value=[0]: $ports" \
     --port 0 --config_dir "$nodir"
-expect port_high 1 "***ERROR*** option --port: the value [70000] is refused; it takes $ports" \
+expect port_high 1 "$invalid name=[p] value=[70000]: $ports" \
     --config_dir "$nodir" -p 70000
-expect port_word 1 "***ERROR*** option --port: the value [abc] is refused; it takes $ports" \
+expect port_word 1 "$invalid name=[port] value=[abc]: $ports" \
     --config_dir "$nodir" --port abc
-expect port_missing 1 "***ERROR*** option --port: no value given; it takes $ports" \
+expect port_missing 1 "***ERROR*** CmdLineParser. No value for [--port]: $ports" \
     --config_dir "$nodir" --port
-expect interval 1 "***ERROR*** option --interval_msec: the value [0] is refused; it takes a whole number from 10 up" \
+expect interval 1 "$invalid name=[interval_msec] value=[0]: option --interval_msec takes a whole number from 10 up" \
     --config_dir "$nodir" --interval_msec 0
-expect wait 1 "***ERROR*** option --server_wait_seconds: the value [0] is refused; it takes a whole number from 1 up" \
+expect wait 1 "$invalid name=[server_wait_seconds] value=[0]: option --server_wait_seconds takes a whole number from 1 up" \
     --config_dir "$nodir" --server_wait_seconds 0
-expect version 1 "***ERROR*** option --version: the value [7] is refused; it takes a number from 8 to below 15" \
+expect version 1 "Unsupported client version: 7" \
     --config_dir "$nodir" --version 7
+expect version_word 1 "$invalid name=[version] value=[v14]: option --version takes a number from 8 to below 15" \
+    --config_dir "$nodir" --version v14
 expect team_name 1 "***ERROR*** option --team_name: the value [a(b] is refused; *" \
     --config_dir "$nodir" --team_name 'a(b'
 
 # The player configuration file: a refused value, random bytes, a file that is missing.
 printf 'team_name: A\nport: abc\n' > "$work/bad.conf"
-expect config_value 1 "***ERROR*** option --player-config: [$work/bad.conf] line 2: option port: the value [abc] is refused; it takes $ports" \
+expect config_value 1 "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [$work/bad.conf]: option port takes a whole number from 1 to 65535" \
     --config_dir "$nodir" --player-config "$work/bad.conf"
+printf 'version: 16\n' > "$work/version.conf"
+expect config_version 1 "Unsupported client version: 16" \
+    --config_dir "$nodir" --player-config "$work/version.conf"
 head -c 4096 /dev/urandom > "$work/random.conf"
-expect config_random 1 "***ERROR*** option --player-config: [$work/random.conf] *" \
+expect config_random 1 "***ERROR*** ConfFileParser. [$work/random.conf] *" \
     --config_dir "$nodir" --player-config "$work/random.conf"
-expect config_missing 1 "***ERROR*** option --player-config: cannot open [$nodir/p.conf]: No such file or directory" \
+expect config_missing 1 "***ERROR*** ConfFileParser. Failed to open config file [$nodir/p.conf]: No such file or directory" \
     --config_dir "$conf" --player-config "$nodir/p.conf"
 
 # A log folder that --debug or --offline_logging needs is checked before connecting.
@@ -112,8 +118,10 @@ cp "$conf"/*.conf "$work/conf/"
 rm "$work/conf/normal-formation.conf"
 run missing --config_dir "$work/conf"
 [ "$status" -eq 1 ] || fail "missing formation: status $status"
-expect_in "$work/missing.err" " ***ERROR*** failed to read formation: cannot open [$work/conf/normal-formation.conf]: No such file or directory"
+expect_in "$work/missing.err" " ***ERROR*** failed to open file [$work/conf/normal-formation.conf]: No such file or directory"
 expect_in "$work/missing.err" "Failed to read normal formation"
+[ "$(tail -1 "$work/missing.err")" = "***ERROR*** Failed to read team strategy." ] \
+    || fail "missing formation: last line [$(tail -1 "$work/missing.err")]"
 [ "$(grep -cxF "$banner" "$work/missing.out")" -eq 0 ] || fail "missing formation: banner printed"
 
 # a formation file that never ends: refused at the size cap, quickly
@@ -122,7 +130,7 @@ start=$(date +%s%N)
 run endless --config_dir "$work/conf"
 took=$((($(date +%s%N) - start) / 1000000))
 [ "$status" -eq 1 ] || fail "endless formation: status $status"
-expect_in "$work/endless.err" " ***ERROR*** failed to read formation: [$work/conf/normal-formation.conf] holds more than 4194304 bytes: not read"
+expect_in "$work/endless.err" " ***ERROR*** failed to read formation [$work/conf/normal-formation.conf]: larger than 4194304 bytes"
 [ "$took" -lt 10000 ] || fail "endless formation: took $took ms"
 echo "endless formation file refused after $took ms"
 rm "$work/conf/normal-formation.conf"
@@ -170,8 +178,17 @@ signal_during signal_reading "libvorn" --config_dir "$work/conf"
 # characters fails inside the resolver, with no query), no server, a refused init, and a game
 # whose server went silent after the init reply.
 long_host="$(printf '%070d' 0 | tr 0 a).invalid"
-expect no_such_host 1 "***ERROR*** BasicSocket::setAddr() failed to find host [$long_host]: *" \
-    --config_dir "$conf" --host "$long_host"
+run no_such_host --config_dir "$conf" --host "$long_host"
+[ "$status" -eq 1 ] || fail "no such host: status $status"
+[ "$(sed -n 1p "$work/no_such_host.err")" = "***ERROR*** BasicSocket::setAddr() failed to find host [$long_host]" ] \
+    || fail "no such host: first line [$(sed -n 1p "$work/no_such_host.err")]"
+case "$(sed -n 2p "$work/no_such_host.err")" in
+    "BasicSocket. error "?*) ;;
+    *) fail "no such host: second line [$(sed -n 2p "$work/no_such_host.err")]" ;;
+esac
+[ "$(sed -n '3,$p' "$work/no_such_host.err")" = "BasicClinet::connectTo() Failed to create connection.
+NORVEL_base: ***ERROR*** Failed to connect to [$long_host]" ] \
+    || fail "no such host: [$(cat "$work/no_such_host.err")]"
 
 if [ -z "$netns" ]; then
     echo "not root: the cases with a server or without a route are skipped"
@@ -194,8 +211,11 @@ else
     timeout 20 unshare -n "$player" --config_dir "$conf" --host 127.0.0.1 \
         > "$work/no_route.out" 2> "$work/no_route.err" || status=$?
     [ "$status" -eq 1 ] || fail "no route: status $status"
-    [ "$(cat "$work/no_route.err")" = "***ERROR*** BasicSocket: sendto [127.0.0.1:6000] failed: Network is unreachable" ] \
+    [ "$(cat "$work/no_route.err")" = "sendto: Network is unreachable [127.0.0.1:6000]" ] \
         || fail "no route: [$(cat "$work/no_route.err")]"
+    grep -qxF "NORVEL_base: Failed to init ..." "$work/no_route.out" \
+        && grep -qxF "Exit ..." "$work/no_route.out" \
+        || fail "no route: no init failure on the standard output"
 
     # The responder: answers the first datagram on 127.0.0.1:6000 as asked, then ends.
     cat > "$work/responder.py" <<'PY'
@@ -232,9 +252,16 @@ PY
 
     serve refuse
     start=$(date +%s%N)
-    # at once, not after the server wait
-    expect refused 1 "***ERROR*** the server refused the player: (error no_more_team_or_player_or_goalie)" \
-        --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 30
+    # at once, not after the server wait: the error message's usual line, then what it means
+    run refused --config_dir "$conf" --host 127.0.0.1 --server_wait_seconds 30
+    [ "$status" -eq 1 ] || fail "refused: status $status"
+    refusal="(error no_more_team_or_player_or_goalie)"
+    case "$(sed -n 1p "$work/refused.err")" in
+        "NORVEL_base "*" recv error message [$refusal]") ;;
+        *) fail "refused: first line [$(sed -n 1p "$work/refused.err")]" ;;
+    esac
+    [ "$(sed -n '2,$p' "$work/refused.err")" = "***ERROR*** the server refused the player: $refusal" ] \
+        || fail "refused: [$(cat "$work/refused.err")]"
     took=$((($(date +%s%N) - start) / 1000000))
     [ "$took" -lt 10000 ] || fail "refused: took $took ms"
     echo "refused init: the player ended after $took ms"

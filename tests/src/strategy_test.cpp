@@ -213,9 +213,8 @@ TEST(Strategy, FailureStopsAtTheFirstMissingFile)
         Strategy s;
         StreamCapture err(std::cerr);
         EXPECT_FALSE(s.read(dir.path()));
-        const std::string open_error = " ***ERROR*** failed to read formation: cannot open ["
-                                       + dir.path() + "/" + c.file
-                                       + "]: No such file or directory\n";
+        const std::string open_error = " ***ERROR*** failed to open file [" + dir.path() + "/"
+                                       + c.file + "]: No such file or directory\n";
         const std::string text = err.text();
         const std::size_t pos = text.find(open_error);
         ASSERT_NE(pos, std::string::npos) << text;
@@ -246,9 +245,8 @@ TEST(Strategy, FormationFileThatNeverEndsIsRefused)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(s.read(dir.path()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_NE(err.text().find(" ***ERROR*** failed to read formation: [" + path
-                              + "] holds more than "
-                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes: not read\n"
+    EXPECT_NE(err.text().find(" ***ERROR*** failed to read formation [" + path + "]: larger than "
+                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes\n"
                               + "Failed to read normal formation\n"),
               std::string::npos)
         << err.text();

@@ -639,9 +639,10 @@ bool KickTable::read(const std::string& file_path)
         return false;
     }
     std::string text;
-    std::string error;
-    if (!read_file_text(file_path, MAX_INPUT_FILE_BYTES, text, error)) {
-        std::cerr << "***ERROR*** kick table not read: " << error << std::endl;
+    std::string reason;
+    if (read_file_text(file_path, MAX_INPUT_FILE_BYTES, text, reason) != FileTextRead::DONE) {
+        std::cerr << "***ERROR*** kick table not read [" << file_path << "]: " << reason
+                  << std::endl;
         return false;
     }
     std::istringstream is(text);

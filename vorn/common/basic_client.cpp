@@ -217,7 +217,8 @@ bool BasicClient::connectTo(const char* host, int port, const long& interval_mse
 
     M_socket = std::make_shared<UDPSocket>(host, port);
     if (M_socket->fd() == -1) {
-        // The socket has said why.
+        // The socket has said why first.
+        std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
         setServerAlive(false);
         return false;
     }

@@ -170,7 +170,8 @@ bool BasicSocket::setAddr(const char* host, int port)
     const int err = ::getaddrinfo(host ? host : "", nullptr, &hints, &res);
     if (err != 0 || res == nullptr) {
         std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host [" << (host ? host : "")
-                  << "]: " << ::gai_strerror(err) << std::endl;
+                  << "]" << std::endl;
+        std::cerr << "BasicSocket. error " << err << ::gai_strerror(err) << std::endl;
         if (res) {
             ::freeaddrinfo(res);
         }
@@ -236,12 +237,12 @@ int BasicSocket::sendDatagramPacket(const char* data, size_t len)
                                reinterpret_cast<const sockaddr*>(&M_dest->addr_),
                                sizeof(M_dest->addr_));
     if (n != static_cast<ssize_t>(len)) {
+        // perror's form, then where the datagram was going.
         const int err = errno;
         char text[INET_ADDRSTRLEN] = "";
         ::inet_ntop(AF_INET, &M_dest->addr_.sin_addr, text, sizeof(text));
-        std::cerr << "***ERROR*** BasicSocket: sendto [" << text << ':'
-                  << ntohs(M_dest->addr_.sin_port) << "] failed: "
-                  << (n < 0 ? std::strerror(err) : "datagram cut") << std::endl;
+        std::cerr << "sendto: " << (n < 0 ? std::strerror(err) : "datagram cut short") << " ["
+                  << text << ':' << ntohs(M_dest->addr_.sin_port) << "]" << std::endl;
         return -1;
     }
     return static_cast<int>(len);

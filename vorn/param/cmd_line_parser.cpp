@@ -114,30 +114,39 @@ bool CmdLineParser::parse(ParamMap& param_map)
     return M_args.empty();
 }
 
-bool CmdLineParser::check(const ParamMap& param_map, std::string& error) const
+bool CmdLineParser::check(const ParamMap& param_map, OptionRefusal& refusal) const
 {
     for (auto it = M_args.begin(); it != M_args.end(); ++it) {
         const std::string& arg = *it;
+        std::string name;
         ParamPtr param;
         if (starts_with(arg, "--")) {
-            if (arg.size() > 2) {
-                param = param_map.findLongName(arg.substr(2));
+            name = arg.substr(2);
+            if (!name.empty()) {
+                param = param_map.findLongName(name);
             }
         } else if (arg.size() >= 2 && arg[0] == '-') {
-            param = param_map.findShortName(arg.substr(1));
+            name = arg.substr(1);
+            param = param_map.findShortName(name);
         }
         if (!param || param->isSwitch()) {
             continue;
         }
 
+        const std::string takes = ": option --" + param->longName() + " takes "
+                                  + param->acceptedValues();
         const auto value = std::next(it);
         if (value == M_args.end()) {
-            error = "option --" + param->longName() + ": no value given; it takes "
-                    + param->acceptedValues();
+            refusal.option_ = param->longName();
+            refusal.value_.clear();
+            refusal.line_ = "***ERROR*** CmdLineParser. No value for [--" + name + "]" + takes;
             return false;
         }
         if (!param->accepts(*value)) {
-            error = "option --" + param->longName() + ": " + param->refusal(*value);
+            refusal.option_ = param->longName();
+            refusal.value_ = *value;
+            refusal.line_ = "***ERROR*** CmdLineParser. Invalid value. name=[" + name
+                            + "] value=[" + *value + "]" + takes;
             return false;
         }
         it = value;

@@ -1,6 +1,7 @@
 #ifndef VORN_PARAM_CMD_LINE_PARSER_H
 #define VORN_PARAM_CMD_LINE_PARSER_H
 
+#include <vorn/param/option_refusal.h>
 #include <vorn/param/param_parser.h>
 
 #include <iosfwd>
@@ -29,9 +30,9 @@ public:
     bool parse(ParamMap& param_map) override;
 
     /// Walks the arguments as parse does but stores and prints nothing: false at the first of
-    /// the group's options that has no value or a value its entry refuses, with one line in
-    /// error (no newline) naming the option, the value and what the option takes.
-    bool check(const ParamMap& param_map, std::string& error) const;
+    /// the group's options that has no value or a value its entry refuses. The refusal's line
+    /// is the one parse would print for it, followed by what the option takes.
+    bool check(const ParamMap& param_map, OptionRefusal& refusal) const;
 
     /// The arguments not consumed yet, in order.
     const std::list<std::string>& args() const { return M_args; }

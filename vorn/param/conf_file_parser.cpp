@@ -113,12 +113,30 @@ std::vector<ConfFileParser::Setting> ConfFileParser::settings(const std::string&
     return result;
 }
 
+bool ConfFileParser::readText(std::string& text, std::string& line) const
+{
+    std::string reason;
+    switch (read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, reason)) {
+    case FileTextRead::DONE:
+        return true;
+    case FileTextRead::NOT_OPENED:
+        line = "***ERROR*** ConfFileParser. Failed to open config file [" + M_file_path + "]: "
+               + reason;
+        return false;
+    case FileTextRead::STOPPED:
+        line = "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
+               + M_file_path + "]: " + reason;
+        return false;
+    }
+    return false;
+}
+
 bool ConfFileParser::parse(ParamMap& param_map)
 {
     std::string text;
-    std::string error;
-    if (!read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, error)) {
-        std::cerr << "***ERROR*** ConfFileParser. " << error << std::endl;
+    std::string line;
+    if (!readText(text, line)) {
+        std::cerr << line << std::endl;
         return false;
     }
 
@@ -133,28 +151,38 @@ bool ConfFileParser::parse(ParamMap& param_map)
     return true;
 }
 
-bool ConfFileParser::parseStrict(ParamMap& param_map, std::string& error)
+bool ConfFileParser::parseStrict(ParamMap& param_map, OptionRefusal& refusal)
 {
+    refusal = OptionRefusal();
     std::string text;
-    if (!read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, error)) {
+    if (!readText(text, refusal.line_)) {
         return false;
     }
+    const std::string file = "[" + M_file_path + "]";
     if (text.find('\0') != std::string::npos) {
-        error = "[" + M_file_path + "] is not a text file: it holds a NUL byte";
+        refusal.line_ = "***ERROR*** ConfFileParser. " + file
+                        + " is not a text file: it holds a NUL byte";
         return false;
     }
 
     const std::vector<Setting> all = settings(text);
     for (const Setting& s : all) {
-        const std::string where = "[" + M_file_path + "] line " + std::to_string(s.line_) + ": ";
+        // Names and values cut: they may be any bytes.
+        const std::string name = s.name_.substr(0, 64);
+        const std::string value = s.value_.substr(0, 64);
         const ParamPtr param = param_map.findLongName(s.name_);
         if (!param) {
-            // Cut and bracketed: the name may be any bytes.
-            error = where + "unknown option [" + s.name_.substr(0, 64) + "]";
+            refusal.line_ = "***ERROR*** ConfFileParser. " + file + " line "
+                            + std::to_string(s.line_) + ": unknown option [" + name + "]";
             return false;
         }
         if (!param->accepts(s.value_)) {
-            error = where + "option " + s.name_ + ": " + param->refusal(s.value_.substr(0, 64));
+            refusal.option_ = param->longName();
+            refusal.value_ = s.value_;
+            refusal.line_ = "***ERROR*** ConfFileParser. Parse error at line "
+                            + std::to_string(s.line_) + " name=[" + name + "] value=[" + value
+                            + "] in " + file + ": option " + param->longName() + " takes "
+                            + param->acceptedValues();
             return false;
         }
     }

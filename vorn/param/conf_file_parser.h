@@ -1,6 +1,7 @@
 #ifndef VORN_PARAM_CONF_FILE_PARSER_H
 #define VORN_PARAM_CONF_FILE_PARSER_H
 
+#include <vorn/param/option_refusal.h>
 #include <vorn/param/param_parser.h>
 
 #include <string>
@@ -29,9 +30,10 @@ public:
 
     /// All or nothing, and silent: stores every setting only when the file can be read whole,
     /// is text (no NUL byte), names only the group's long names and gives only values their
-    /// entries take. Otherwise false, nothing stored, and error holds one line (no newline)
-    /// about the first fault.
-    bool parseStrict(ParamMap& param_map, std::string& error);
+    /// entries take. Otherwise false, nothing stored, and the refusal holds the line about
+    /// the first fault: the one parse would print for it where parse has one, with the cause
+    /// after it.
+    bool parseStrict(ParamMap& param_map, OptionRefusal& refusal);
 
 private:
     struct Setting {
@@ -42,6 +44,9 @@ private:
 
     /// The settings of text: its lines without comments, blank lines and other name spaces.
     std::vector<Setting> settings(const std::string& text) const;
+
+    /// Reads the whole file into text; false with the error line in line when it cannot.
+    bool readText(std::string& text, std::string& line) const;
 };
 
 }  // namespace vorn

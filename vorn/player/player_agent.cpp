@@ -6,6 +6,7 @@
 #include <vorn/common/logger.h>
 #include <vorn/param/cmd_line_parser.h>
 #include <vorn/param/conf_file_parser.h>
+#include <vorn/param/lexical_cast.h>
 #include <vorn/param/param_map.h>
 #include <vorn/player/ball_object.h>
 #include <vorn/player/player_command.h>
@@ -24,6 +25,22 @@
 #include <string>
 
 namespace vorn {
+
+namespace {
+
+// The error line of a refused option value; a protocol version that is a number outside the
+// versions spoken here has its own line.
+void report_refusal(const OptionRefusal& refusal)
+{
+    double version = 0.0;
+    if (refusal.option_ == "version" && lexical_cast(refusal.value_, version)) {
+        std::cerr << "Unsupported client version: " << version << std::endl;
+        return;
+    }
+    std::cerr << refusal.line_ << std::endl;
+}
+
+}  // namespace
 
 PlayerAgent::Impl::Impl(PlayerAgent& agent)
     : agent_(agent),
@@ -119,9 +136,9 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
 
     // Every value on the command line is checked before anything is read: the first fault
     // is the one reported.
-    std::string error;
-    if (!cmd_parser.check(system_param_map, error)) {
-        std::cerr << "***ERROR*** " << error << std::endl;
+    OptionRefusal refusal;
+    if (!cmd_parser.check(system_param_map, refusal)) {
+        report_refusal(refusal);
         return false;
     }
     cmd_parser.parse(system_param_map);
@@ -133,8 +150,8 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
-    if (!cmd_parser.check(player_param_map, error)) {
-        std::cerr << "***ERROR*** " << error << std::endl;
+    if (!cmd_parser.check(player_param_map, refusal)) {
+        report_refusal(refusal);
         return false;
     }
 
@@ -142,8 +159,8 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
         // A file that cannot be read whole would leave the player with the wrong team, goalie
         // flag or host: stop instead.
         ConfFileParser conf_parser(player_config_file, ":=", "");
-        if (!conf_parser.parseStrict(player_param_map, error)) {
-            std::cerr << "***ERROR*** option --player-config: " << error << std::endl;
+        if (!conf_parser.parseStrict(player_param_map, refusal)) {
+            report_refusal(refusal);
             return false;
         }
     }
@@ -219,9 +236,11 @@ PlayerAgent::handleStart()
         return false;
     }
 
-    // The socket says why it could not be made (host not found, no socket).
+    // The socket and the client have said why before this line (host not found, no socket).
     if (!M_client->connectTo(M_config.host().c_str(), M_config.port(),
                              static_cast<long>(M_config.intervalMSec()))) {
+        std::cerr << M_config.teamName() << ": ***ERROR*** Failed to connect to ["
+                  << M_config.host() << "]" << std::endl;
         M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
         return false;
@@ -267,9 +286,11 @@ PlayerAgent::sendInitCommand()
         com.toStr(ostr);
     }
 
-    // The command (team name refused) or the socket (no route) said why it was not sent.
+    // The command (team name refused) or the socket (no route) has said why on the error
+    // stream.
     const std::string str = ostr.str();
     if (str.empty() || M_client->sendMessage(str.c_str()) < 1) {
+        std::cout << M_config.teamName() << ": Failed to init ...\nExit ..." << std::endl;
         M_impl->start_failed_ = true;
         M_client->setServerAlive(false);
     }

@@ -597,6 +597,10 @@ PlayerAgent::Impl::analyzeOK(const char* msg)
 void
 PlayerAgent::Impl::analyzeError(const char* msg)
 {
+    dlog.addText(Logger::SENSOR, "===receive error [%.*s]", 1024, msg);
+    prefix(std::cerr, agent_, agent_.world().time())
+        << " recv error message [" << msg << "]" << std::endl;
+
     if (!init_reply_received_) {
         // Before the reply to init or reconnect, an error is the server refusing the player
         // (team or side full, a second goalie, a bad name): the start has failed.
@@ -605,11 +609,7 @@ PlayerAgent::Impl::analyzeError(const char* msg)
         if (agent_.M_client) {
             agent_.M_client->setServerAlive(false);
         }
-        return;
     }
-    dlog.addText(Logger::SENSOR, "===receive error [%.*s]", 1024, msg);
-    prefix(std::cerr, agent_, agent_.world().time())
-        << " recv error message [" << msg << "]" << std::endl;
 }
 
 void

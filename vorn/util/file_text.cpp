@@ -13,32 +13,32 @@ namespace {
 
 constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 
-std::string reason(int err)
+std::string reason_of(int err)
 {
     return err == EINTR ? std::string("interrupted by a signal") : std::strerror(err);
 }
 
 }  // namespace
 
-bool read_file_text(const std::string& path, std::size_t max_bytes, std::string& text,
-                    std::string& error)
+FileTextRead read_file_text(const std::string& path, std::size_t max_bytes, std::string& text,
+                            std::string& reason)
 {
     text.clear();
-    error.clear();
+    reason.clear();
 
     // Blocking open: a FIFO without a writer waits here, and an exit signal (handlers are
     // installed without SA_RESTART) ends the wait with EINTR.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot open [" + path + "]: " + reason(errno);
-        return false;
+        reason = reason_of(errno);
+        return FileTextRead::NOT_OPENED;
     }
 
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        error = "cannot read [" + path + "]: it is a directory";
-        return false;
+        reason = reason_of(EISDIR);
+        return FileTextRead::NOT_OPENED;
     }
 
     char chunk[CHUNK_BYTES];
@@ -51,20 +51,19 @@ bool read_file_text(const std::string& path, std::size_t max_bytes, std::string&
             const int err = errno;
             ::close(fd);
             text.clear();
-            error = "cannot read [" + path + "]: " + reason(err);
-            return false;
+            reason = reason_of(err);
+            return FileTextRead::STOPPED;
         }
         if (text.size() + static_cast<std::size_t>(n) > max_bytes) {
             ::close(fd);
             text.clear();
-            error = "[" + path + "] holds more than " + std::to_string(max_bytes)
-                    + " bytes: not read";
-            return false;
+            reason = "larger than " + std::to_string(max_bytes) + " bytes";
+            return FileTextRead::STOPPED;
         }
         text.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    return FileTextRead::DONE;
 }
 
 }  // namespace vorn

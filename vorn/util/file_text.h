@@ -13,12 +13,18 @@ namespace vorn {
 /// tens of KiB (formations) and well under 1 MiB (a full kick table).
 constexpr std::size_t MAX_INPUT_FILE_BYTES = 4 * 1024 * 1024;
 
-/// Reads the whole file at path into text. False when it cannot be opened, is a directory,
-/// holds more than max_bytes, or reading fails or is interrupted by a signal; error then holds
-/// one line (without a trailing newline) that names the path and the reason, and text is
-/// empty. Writes nothing to the standard streams.
-bool read_file_text(const std::string& path, std::size_t max_bytes, std::string& text,
-                    std::string& error);
+/// How reading a whole file ended.
+enum class FileTextRead {
+    DONE,        //!< the whole file is in the text
+    NOT_OPENED,  //!< it cannot be opened, or it is a directory
+    STOPPED,     //!< reading failed, was interrupted by a signal, or passed the size limit
+};
+
+/// Reads the whole file at path into text. Unless DONE, text is empty and reason holds the
+/// cause without the path (the system's text, or "larger than N bytes"), so that callers can
+/// put it after their own line. Writes nothing to the standard streams.
+FileTextRead read_file_text(const std::string& path, std::size_t max_bytes, std::string& text,
+                            std::string& reason);
 
 }  // namespace vorn
 
