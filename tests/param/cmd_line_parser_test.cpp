@@ -238,37 +238,40 @@ TEST(CmdLineParserParse, OnlyPositionalLeftIsNotAFailure)
 TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
 {
     const std::string ports = ": option --port takes a whole number from 1 to 65535";
+    const std::string cast = "bad lexical cast: source type value could not be interpreted as "
+                             "target  ";
     struct Case {
         const char* what;
         Args argv;
-        std::string line;  // empty: accepted
+        std::vector<std::string> lines;  // the end of each line; none: accepted
         const char* option;
         const char* value;
     };
     const Case cases[] = {
-        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, "", "",
+        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, {}, "",
          ""},
         {"out of range, short name as given", {"-p", "0"},
-         "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[0]" + ports, "port", "0"},
+         {"***ERROR*** CmdLineParser. Invalid value. name=[p] value=[0]" + ports}, "port", "0"},
         {"negative", {"--port", "-5"},
-         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[-5]" + ports, "port",
+         {"***ERROR*** CmdLineParser. Invalid value. name=[port] value=[-5]" + ports}, "port",
          "-5"},
-        {"not a number", {"--port=abc"},
-         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]" + ports, "port",
-         "abc"},
+        {"not a number: the conversion's line first", {"--port=abc"},
+         {cast + "[abc]", "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]" + ports},
+         "port", "abc"},
         {"the first fault wins", {"--debug", "maybe", "--port", "0"},
-         "***ERROR*** CmdLineParser. Invalid value. name=[debug] value=[maybe]: option --debug "
-         "takes one of true, false, on, off, yes, no, 1, 0",
+         {" ***ERROR*** Unexpected value string: type bool. [maybe]",
+          "***ERROR*** CmdLineParser. Invalid value. name=[debug] value=[maybe]: option --debug "
+          "takes one of true, false, on, off, yes, no, 1, 0"},
          "debug", "maybe"},
         {"missing value", {"-g", "--port"},
-         "***ERROR*** CmdLineParser. No value for [--port]" + ports, "port", ""},
+         {"***ERROR*** CmdLineParser. No value for [--port]" + ports}, "port", ""},
         {"missing value, short name as given", {"-p"},
-         "***ERROR*** CmdLineParser. No value for [--p]" + ports, "port", ""},
-        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, "",
+         {"***ERROR*** CmdLineParser. No value for [--p]" + ports}, "port", ""},
+        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, {},
          "", ""},
         {"double range", {"--ratio", "1.5"},
-         "***ERROR*** CmdLineParser. Invalid value. name=[ratio] value=[1.5]: option --ratio "
-         "takes a number from 0 to below 1",
+         {"***ERROR*** CmdLineParser. Invalid value. name=[ratio] value=[1.5]: option --ratio "
+          "takes a number from 0 to below 1"},
          "ratio", "1.5"},
     };
     for (const Case& c : cases) {
@@ -286,8 +289,16 @@ TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
         const vorn::CmdLineParser parser = fromArgv(c.argv);
         StreamCapture err(std::cerr);
         vorn::OptionRefusal refusal;
-        EXPECT_EQ(parser.check(group, refusal), c.line.empty());
-        EXPECT_EQ(refusal.line_, c.line);
+        EXPECT_EQ(parser.check(group, refusal), c.lines.empty());
+        std::vector<std::string> lines;
+        std::istringstream text(refusal.line_);
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        ASSERT_EQ(lines.size(), c.lines.size()) << refusal.line_;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_TRUE(vorn_test::endsWith(lines[k], c.lines[k])) << lines[k];
+        }
         EXPECT_EQ(refusal.option_, c.option);
         EXPECT_EQ(refusal.value_, c.value);
         EXPECT_EQ(err.text(), "");

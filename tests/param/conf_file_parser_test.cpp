@@ -219,23 +219,27 @@ TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
 TEST(ConfFileParser, StrictParseTakesAllOrNothing)
 {
     const std::string whole = "option port takes a whole number";
+    const std::string cast = "bad lexical cast: source type value could not be interpreted as "
+                             "target  ";
     struct Case {
         const char* text;
-        std::string fault;  // the line's start, with "PATH" for the file; empty: accepted
+        std::string first;  // the entry's own line before the parser's; empty: none
+        std::string fault;  // the parser's line's start, "PATH" for the file; empty: accepted
         const char* option;
         const char* value;
     };
     const Case cases[] = {
-        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", "", "", ""},
-        {"port: 6001\nport: 0x10\n",
+        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", "", "", "", ""},
+        {"port: 6001\nport: 0x10\n", cast + "[0x10]",
          "Parse error at line 2 name=[port] value=[0x10] in [PATH]: " + whole, "port", "0x10"},
-        {"team_name: A\nPort: 1\n", "[PATH] line 2: unknown option [Port]", "", ""},
-        {"team_name: A\np: 1\n", "[PATH] line 2: unknown option [p]", "", ""},
-        {"team_name: A\ndebug\n",
+        {"team_name: A\nPort: 1\n", "", "[PATH] line 2: unknown option [Port]", "", ""},
+        {"team_name: A\np: 1\n", "", "[PATH] line 2: unknown option [p]", "", ""},
+        // A bool without a value is refused without a line of its own.
+        {"team_name: A\ndebug\n", "",
          "Parse error at line 2 name=[debug] value=[] in [PATH]: option debug takes one of "
          "true, false, on, off, yes, no, 1, 0",
          "debug", ""},
-        {"team_name: A\nport: 6001\x01\n",
+        {"team_name: A\nport: 6001\x01\n", cast + "[6001\x01]",
          "Parse error at line 2 name=[port] value=[6001\x01] in [PATH]: " + whole, "port",
          "6001\x01"},
     };
@@ -259,7 +263,8 @@ TEST(ConfFileParser, StrictParseTakesAllOrNothing)
         } else {
             std::string fault = c.fault;
             fault.replace(fault.find("PATH"), 4, file.path());
-            EXPECT_EQ(refusal.line_.rfind("***ERROR*** ConfFileParser. " + fault, 0), 0u)
+            const std::string first = c.first.empty() ? "" : c.first + "\n";
+            EXPECT_EQ(refusal.line_.rfind(first + "***ERROR*** ConfFileParser. " + fault, 0), 0u)
                 << refusal.line_;
             EXPECT_EQ(options.port, 6000);
             EXPECT_EQ(options.team_name, "vorn");

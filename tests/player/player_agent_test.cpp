@@ -919,17 +919,25 @@ TEST(PlayerAgentOptionsTest, NumberOptionsTakeOnlyTheirRange)
 
     // A protocol version that is a number has its own line; these print as written.
     const std::vector<std::string> version_numbers = {"7.99", "15", "-14"};
+    // Texts that do not read as a number of their option's kind: the conversion's line first.
+    const std::vector<std::string> not_numbers = {"abc", "6000.5", "x",  "v14",
+                                                  "nan", "ten",    "5s", "2147483648"};
+    const auto listed_in = [](const std::vector<std::string>& list, const std::string& value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
     for (const Case& c : cases) {
         for (const std::string& value : c.refused) {
             const std::string err = refused_start({"--" + c.option, value});
-            const bool version_number
-                = c.option == "version"
-                  && std::count(version_numbers.begin(), version_numbers.end(), value) > 0;
-            EXPECT_EQ(err, version_number
-                               ? "Unsupported client version: " + value + "\n"
-                               : "***ERROR*** CmdLineParser. Invalid value. name=[" + c.option
-                                     + "] value=[" + value + "]: option --" + c.option
-                                     + " takes " + c.takes + "\n");
+            std::string want = "***ERROR*** CmdLineParser. Invalid value. name=[" + c.option
+                               + "] value=[" + value + "]: option --" + c.option + " takes "
+                               + c.takes + "\n";
+            if (c.option == "version" && listed_in(version_numbers, value)) {
+                want = "Unsupported client version: " + value + "\n";
+            } else if (listed_in(not_numbers, value)) {
+                want = "bad lexical cast: source type value could not be interpreted as target  ["
+                       + value + "]\n" + want;
+            }
+            EXPECT_EQ(err, want);
         }
         for (const std::string& value : c.accepted) {
             vorn::BasicClient client;
@@ -990,14 +998,15 @@ TEST(PlayerAgentOptionsTest, ConfigFileMustBeSoundText)
     }
     struct Case {
         std::string text;
-        std::string line;  // the one error line, with "PATH" for the file's path
+        std::string lines;  // the error lines, with "PATH" for the file's path
     };
     const Case cases[] = {
-        {"port: 6001\nport: abc\n",
-         "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [PATH]: "
+        {"port: 6001\nport: 0\n",
+         "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[0] in [PATH]: "
          "option port takes a whole number from 1 to 65535"},
         {"team_name: A\nversion: 16\n", "Unsupported client version: 16"},
         {"team_name: A\nversion: v16\n",
+         "bad lexical cast: source type value could not be interpreted as target  [v16]\n"
          "***ERROR*** ConfFileParser. Parse error at line 2 name=[version] value=[v16] in "
          "[PATH]: option version takes a number from 8 to below 15"},
         {"team_name: A\nprot: 6001\n",
@@ -1012,12 +1021,12 @@ TEST(PlayerAgentOptionsTest, ConfigFileMustBeSoundText)
         TestPlayerAgent agent;
         StreamCapture err(std::cerr);
         EXPECT_FALSE(init_agent(agent, client, {"--player-config", file.path()}));
-        std::string line = c.line;
-        const std::size_t at = line.find("PATH");
+        std::string lines = c.lines;
+        const std::size_t at = lines.find("PATH");
         if (at != std::string::npos) {
-            line.replace(at, 4, file.path());
+            lines.replace(at, 4, file.path());
         }
-        EXPECT_EQ(err.text(), line + "\n");
+        EXPECT_EQ(err.text(), lines + "\n");
         // Nothing of a refused file is kept.
         EXPECT_EQ(6000, agent.config().port());
         EXPECT_EQ("NORVEL_base", agent.config().teamName());

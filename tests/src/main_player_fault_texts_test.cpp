@@ -122,6 +122,8 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
     TempDir scratch;
     const std::string version_conf = scratch.file("version.conf");
     std::ofstream(version_conf) << "team_name: " << TEAM << "\nversion: 16\n";
+    const std::string port_conf = scratch.file("port.conf");
+    std::ofstream(port_conf) << "port: 0\n";
     const std::string zero_link = scratch.file("zero.conf");
     ASSERT_EQ(::symlink("/dev/zero", zero_link.c_str()), 0);
     const std::string no_file = scratch.path() + "/none/player.conf";
@@ -155,6 +157,16 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
         {"version outside [8, 15) in the player config file",
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--player-config", version_conf})); },
          1, false, "Unsupported client version: 16\n"},
+        {"a command-line value that is not a number",
+         [&] { return vorn_test::run_program(PLAYER, with_conf({"--port", "abc"})); }, 1, false,
+         "bad lexical cast: source type value could not be interpreted as target  [abc]\n"
+         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]"},
+        {"a command-line option without its value",
+         [&] { return vorn_test::run_program(PLAYER, with_conf({"--port"})); }, 1, false,
+         "***ERROR*** CmdLineParser. No value for [--port]"},
+        {"a value the player config file gives that its option refuses",
+         [&] { return vorn_test::run_program(PLAYER, with_conf({"--player-config", port_conf})); },
+         1, false, "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[0]"},
         {"the address fails",
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--host", BAD_HOST})); }, 1, false,
          TEAM + ": ***ERROR*** Failed to connect to [" + BAD_HOST + "]\n"},

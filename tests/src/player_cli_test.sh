@@ -36,8 +36,9 @@ expect_in() {  # expect_in FILE TEXT
     grep -qF -- "$2" "$1" || fail "$(basename "$1") lacks [$2]"
 }
 
-# expect NAME STATUS LINE ARGS...: the run ends with STATUS and its standard error holds
-# exactly LINE; a LINE ending in '*' gives only the start of the line.
+# expect NAME STATUS LINES ARGS...: the run ends with STATUS and its standard error holds
+# exactly LINES (one, or several joined by newlines); LINES ending in '*' give only the start
+# of the last line.
 expect() {
     local name=$1 want=$2 line=$3
     shift 3
@@ -45,7 +46,8 @@ expect() {
     [ "$status" -eq "$want" ] || fail "$name: status $status, not $want"
     local err
     err=$(cat "$work/$name.err")
-    [ "$(wc -l < "$work/$name.err")" -eq 1 ] || fail "$name: not one line: [$err]"
+    [ "$(wc -l < "$work/$name.err")" -eq "$(printf '%s\n' "$line" | wc -l)" ] \
+        || fail "$name: not as many lines as [$line]: [$err]"
     if [ "${line%\*}" != "$line" ]; then
         case "$err" in "${line%\*}"*) ;; *) fail "$name: [$err] does not start with [${line%\*}]" ;; esac
     else
@@ -78,7 +80,10 @@ expect port_zero 1 "$invalid name=[port] value=[0]: $ports" \
     --port 0 --config_dir "$nodir"
 expect port_high 1 "$invalid name=[p] value=[70000]: $ports" \
     --config_dir "$nodir" -p 70000
-expect port_word 1 "$invalid name=[port] value=[abc]: $ports" \
+# a value that is not a number: the conversion's line first
+cast="bad lexical cast: source type value could not be interpreted as target  "
+expect port_word 1 "$cast[abc]
+$invalid name=[port] value=[abc]: $ports" \
     --config_dir "$nodir" --port abc
 expect port_missing 1 "***ERROR*** CmdLineParser. No value for [--port]: $ports" \
     --config_dir "$nodir" --port
@@ -88,14 +93,16 @@ expect wait 1 "$invalid name=[server_wait_seconds] value=[0]: option --server_wa
     --config_dir "$nodir" --server_wait_seconds 0
 expect version 1 "Unsupported client version: 7" \
     --config_dir "$nodir" --version 7
-expect version_word 1 "$invalid name=[version] value=[v14]: option --version takes a number from 8 to below 15" \
+expect version_word 1 "$cast[v14]
+$invalid name=[version] value=[v14]: option --version takes a number from 8 to below 15" \
     --config_dir "$nodir" --version v14
 expect team_name 1 "***ERROR*** option --team_name: the value [a(b] is refused; *" \
     --config_dir "$nodir" --team_name 'a(b'
 
 # The player configuration file: a refused value, random bytes, a file that is missing.
 printf 'team_name: A\nport: abc\n' > "$work/bad.conf"
-expect config_value 1 "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [$work/bad.conf]: option port takes a whole number from 1 to 65535" \
+expect config_value 1 "$cast[abc]
+***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [$work/bad.conf]: option port takes a whole number from 1 to 65535" \
     --config_dir "$nodir" --player-config "$work/bad.conf"
 printf 'version: 16\n' > "$work/version.conf"
 expect config_version 1 "Unsupported client version: 16" \

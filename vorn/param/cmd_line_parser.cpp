@@ -143,9 +143,12 @@ bool CmdLineParser::check(const ParamMap& param_map, OptionRefusal& refusal) con
             return false;
         }
         if (!param->accepts(*value)) {
+            // The entry's own line first, as parse would give it.
+            const std::string form = param->formFault(*value);
             refusal.option_ = param->longName();
             refusal.value_ = *value;
-            refusal.line_ = "***ERROR*** CmdLineParser. Invalid value. name=[" + name
+            refusal.line_ = (form.empty() ? "" : form + "\n")
+                            + "***ERROR*** CmdLineParser. Invalid value. name=[" + name
                             + "] value=[" + *value + "]" + takes;
             return false;
         }

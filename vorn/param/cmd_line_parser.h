@@ -30,8 +30,8 @@ public:
     bool parse(ParamMap& param_map) override;
 
     /// Walks the arguments as parse does but stores and prints nothing: false at the first of
-    /// the group's options that has no value or a value its entry refuses. The refusal's line
-    /// is the one parse would print for it, followed by what the option takes.
+    /// the group's options that has no value or a value its entry refuses. The refusal's lines
+    /// are the ones parse would print for it, the last followed by what the option takes.
     bool check(const ParamMap& param_map, OptionRefusal& refusal) const;
 
     /// The arguments not consumed yet, in order.

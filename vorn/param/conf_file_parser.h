@@ -30,9 +30,9 @@ public:
 
     /// All or nothing, and silent: stores every setting only when the file can be read whole,
     /// is text (no NUL byte), names only the group's long names and gives only values their
-    /// entries take. Otherwise false, nothing stored, and the refusal holds the line about
-    /// the first fault: the one parse would print for it where parse has one, with the cause
-    /// after it.
+    /// entries take. Otherwise false, nothing stored, and the refusal holds the lines about
+    /// the first fault: the ones parse would print for it where parse has them, with the cause
+    /// after the last.
     bool parseStrict(ParamMap& param_map, OptionRefusal& refusal);
 
 private:

@@ -10,7 +10,7 @@ namespace vorn {
 struct OptionRefusal {
     std::string option_;  //!< long name of the option at fault; empty when no option is
     std::string value_;   //!< the value text refused; empty when none was given
-    std::string line_;    //!< the whole error line, without a newline
+    std::string line_;    //!< the error line (or lines), without the last newline
 };
 
 }  // namespace vorn

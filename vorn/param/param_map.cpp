@@ -26,9 +26,23 @@ bool is_false(const std::string& s)
     return s == "false" || s == "off" || s == "0" || s == "no";
 }
 
-void report_bad_cast(const std::string& value_str)
+template <typename T>
+std::string bad_cast_fault(const std::string& value_str)
 {
-    std::cerr << LEXICAL_CAST_ERROR << "  [" << value_str << "]" << std::endl;
+    T value{};
+    return lexical_cast(value_str, value)
+               ? std::string()
+               : std::string(LEXICAL_CAST_ERROR) + "  [" + value_str + "]";
+}
+
+// A text that is not a boolean word; the empty text is refused without a line.
+std::string not_boolean_fault(const char* kind, const std::string& value_str)
+{
+    if (value_str.empty() || is_true(value_str) || is_false(value_str)) {
+        return std::string();
+    }
+    return std::string(__FILE__) + ':' + std::to_string(__LINE__)
+           + " ***ERROR*** Unexpected value string: type " + kind + ". [" + value_str + "]";
 }
 
 void report_out_of_range(const ParamEntity& param, const std::string& value_str)
@@ -88,7 +102,7 @@ bool ParamGeneric<int>::analyze(const std::string& value_str)
 {
     int value = 0;
     if (!lexical_cast(value_str, value)) {
-        report_bad_cast(value_str);
+        std::cerr << formFault(value_str) << std::endl;
         return false;
     }
     if (!M_range.contains(value)) {
@@ -104,6 +118,12 @@ bool ParamGeneric<int>::accepts(const std::string& value_str) const
 {
     int value = 0;
     return lexical_cast(value_str, value) && M_range.contains(value);
+}
+
+template <>
+std::string ParamGeneric<int>::formFault(const std::string& value_str) const
+{
+    return bad_cast_fault<int>(value_str);
 }
 
 template <>
@@ -123,7 +143,7 @@ bool ParamGeneric<double>::analyze(const std::string& value_str)
 {
     double value = 0.0;
     if (!lexical_cast(value_str, value)) {
-        report_bad_cast(value_str);
+        std::cerr << formFault(value_str) << std::endl;
         return false;
     }
     if (!M_range.contains(value)) {
@@ -139,6 +159,12 @@ bool ParamGeneric<double>::accepts(const std::string& value_str) const
 {
     double value = 0.0;
     return lexical_cast(value_str, value) && M_range.contains(value);
+}
+
+template <>
+std::string ParamGeneric<double>::formFault(const std::string& value_str) const
+{
+    return bad_cast_fault<double>(value_str);
 }
 
 template <>
@@ -173,6 +199,12 @@ bool ParamGeneric<std::string>::accepts(const std::string&) const
 }
 
 template <>
+std::string ParamGeneric<std::string>::formFault(const std::string&) const
+{
+    return std::string();
+}
+
+template <>
 std::string ParamGeneric<std::string>::acceptedValues() const
 {
     return "any text";
@@ -191,10 +223,13 @@ bool ParamGeneric<bool>::analyze(const std::string& value_str)
         *M_value_ptr = M_negate;
         return true;
     }
-    std::cerr << __FILE__ << ':' << __LINE__
-              << " ***ERROR*** Unexpected value string: type bool. [" << value_str << "]"
-              << std::endl;
+    std::cerr << formFault(value_str) << std::endl;
     return false;
+}
+
+std::string ParamGeneric<bool>::formFault(const std::string& value_str) const
+{
+    return not_boolean_fault("bool", value_str);
 }
 
 bool ParamGeneric<bool>::accepts(const std::string& value_str) const
@@ -224,10 +259,13 @@ bool ParamSwitch::analyze(const std::string& value_str)
         *M_value_ptr = M_negate;
         return true;
     }
-    std::cerr << __FILE__ << ':' << __LINE__
-              << " ***ERROR*** Unexpected value string: type switch. [" << value_str << "]"
-              << std::endl;
+    std::cerr << formFault(value_str) << std::endl;
     return false;
+}
+
+std::string ParamSwitch::formFault(const std::string& value_str) const
+{
+    return not_boolean_fault("switch", value_str);
 }
 
 bool ParamSwitch::accepts(const std::string& value_str) const

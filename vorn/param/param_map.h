@@ -46,6 +46,10 @@ public:
     virtual bool accepts(const std::string& value_str) const = 0;
     /// What the option takes, for error lines (e.g. "a whole number from 1 to 65535").
     virtual std::string acceptedValues() const = 0;
+    /// The line, without newline, that analyze writes for a text it cannot read as a value of
+    /// this kind; empty when the text reads (also when it is out of range) or when analyze
+    /// refuses it without a line.
+    virtual std::string formFault(const std::string& value_str) const = 0;
     /// One line, without newline: the value is refused and what the option takes.
     std::string refusal(const std::string& value_str) const;
     /// Writes the usage form "--long [ -s ] <Value>" (no " <Value>" for switches); returns os.
@@ -83,6 +87,7 @@ public:
     bool analyze(const std::string& value_str) override;
     bool accepts(const std::string& value_str) const override;
     std::string acceptedValues() const override;
+    std::string formFault(const std::string& value_str) const override;
     /// int and double as the stream formats them; a string between double quotes.
     std::ostream& printValue(std::ostream& os) const override;
 };
@@ -112,6 +117,12 @@ template <>
 bool ParamGeneric<std::string>::accepts(const std::string& value_str) const;
 template <>
 std::string ParamGeneric<std::string>::acceptedValues() const;
+template <>
+std::string ParamGeneric<int>::formFault(const std::string& value_str) const;
+template <>
+std::string ParamGeneric<double>::formFault(const std::string& value_str) const;
+template <>
+std::string ParamGeneric<std::string>::formFault(const std::string& value_str) const;
 
 /// Entry for a bool option that takes a boolean word as its value.
 template <>
@@ -134,6 +145,7 @@ public:
     bool analyze(const std::string& value_str) override;
     bool accepts(const std::string& value_str) const override;
     std::string acceptedValues() const override;
+    std::string formFault(const std::string& value_str) const override;
     /// Writes "true" or "false" and leaves the stream in alphabetic-boolean mode.
     std::ostream& printValue(std::ostream& os) const override;
 };
@@ -160,6 +172,7 @@ public:
     bool analyze(const std::string& value_str) override;
     bool accepts(const std::string& value_str) const override;
     std::string acceptedValues() const override;
+    std::string formFault(const std::string& value_str) const override;
     /// Writes "on" or "off".
     std::ostream& printValue(std::ostream& os) const override;
 };
