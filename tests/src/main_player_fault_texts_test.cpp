@@ -128,6 +128,10 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
     ASSERT_EQ(::symlink("/dev/zero", zero_link.c_str()), 0);
     const std::string no_file = scratch.path() + "/none/player.conf";
 
+    // One run serves both rows of the missing formation.
+    const ProgramRun missing_run
+        = vorn_test::run_program(PLAYER, {"--config_dir", missing_formation.dir()});
+
     const std::vector<std::string> conf = {"--config_dir", FORMATIONS, "-t", TEAM};
     auto with_conf = [&](std::vector<std::string> args) {
         args.insert(args.begin(), conf.begin(), conf.end());
@@ -143,10 +147,10 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
     };
     const Row rows[] = {
         {"strategy cannot be read",
-         [&] { return vorn_test::run_program(PLAYER, {"--config_dir", missing_formation.dir()}); },
+         [&] { return missing_run; },
          1, false, "***ERROR*** Failed to read team strategy.\n"},
         {"formation file missing",
-         [&] { return vorn_test::run_program(PLAYER, {"--config_dir", missing_formation.dir()}); },
+         [&] { return missing_run; },
          1, false, " ***ERROR*** failed to open file [" + normal + "]"},
         {"formation file is a folder",
          [&] { return vorn_test::run_program(PLAYER, {"--config_dir", folder_formation.dir()}); },
@@ -155,7 +159,9 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--version", "15"})); }, 1, false,
          "Unsupported client version: 15\n"},
         {"version outside [8, 15) in the player config file",
-         [&] { return vorn_test::run_program(PLAYER, with_conf({"--player-config", version_conf})); },
+         [&] {
+             return vorn_test::run_program(PLAYER, with_conf({"--player-config", version_conf}));
+         },
          1, false, "Unsupported client version: 16\n"},
         {"a command-line value that is not a number",
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--port", "abc"})); }, 1, false,

@@ -143,13 +143,11 @@ bool CmdLineParser::check(const ParamMap& param_map, OptionRefusal& refusal) con
             return false;
         }
         if (!param->accepts(*value)) {
-            // The entry's own line first, as parse would give it.
-            const std::string form = param->formFault(*value);
             refusal.option_ = param->longName();
             refusal.value_ = *value;
-            refusal.line_ = (form.empty() ? "" : form + "\n")
-                            + "***ERROR*** CmdLineParser. Invalid value. name=[" + name
-                            + "] value=[" + *value + "]" + takes;
+            refusal.line_ = param->refusalLines(
+                *value, "***ERROR*** CmdLineParser. Invalid value. name=[" + name + "] value=["
+                            + *value + "]" + takes);
             return false;
         }
         it = value;

@@ -177,15 +177,13 @@ bool ConfFileParser::parseStrict(ParamMap& param_map, OptionRefusal& refusal)
             return false;
         }
         if (!param->accepts(s.value_)) {
-            // The entry's own line first, as parse would give it.
-            const std::string form = param->formFault(value);
             refusal.option_ = param->longName();
             refusal.value_ = s.value_;
-            refusal.line_ = (form.empty() ? "" : form + "\n")
-                            + "***ERROR*** ConfFileParser. Parse error at line "
-                            + std::to_string(s.line_) + " name=[" + name + "] value=[" + value
-                            + "] in " + file + ": option " + param->longName() + " takes "
-                            + param->acceptedValues();
+            refusal.line_ = param->refusalLines(
+                value, "***ERROR*** ConfFileParser. Parse error at line "
+                           + std::to_string(s.line_) + " name=[" + name + "] value=[" + value
+                           + "] in " + file + ": option " + param->longName() + " takes "
+                           + param->acceptedValues());
             return false;
         }
     }

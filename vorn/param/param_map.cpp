@@ -83,6 +83,13 @@ std::string ParamEntity::refusal(const std::string& value_str) const
     return "the value [" + value_str + "] is refused; it takes " + acceptedValues();
 }
 
+std::string ParamEntity::refusalLines(const std::string& value_str,
+                                      const std::string& parser_line) const
+{
+    const std::string own = formFault(value_str);
+    return own.empty() ? parser_line : own + "\n" + parser_line;
+}
+
 std::ostream& ParamEntity::printFormat(std::ostream& os) const
 {
     os << "--" << M_long_name;

@@ -52,6 +52,9 @@ public:
     virtual std::string formFault(const std::string& value_str) const = 0;
     /// One line, without newline: the value is refused and what the option takes.
     std::string refusal(const std::string& value_str) const;
+    /// A parser's refusal of value_str: the line analyze writes for it, when it has one,
+    /// then parser_line; no newline at the end.
+    std::string refusalLines(const std::string& value_str, const std::string& parser_line) const;
     /// Writes the usage form "--long [ -s ] <Value>" (no " <Value>" for switches); returns os.
     virtual std::ostream& printFormat(std::ostream& os) const;
     /// Writes the variable's current value; returns os.
