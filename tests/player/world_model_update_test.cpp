@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -1101,6 +1102,131 @@ TEST_F(WorldModelFieldTest, NanAndInfFromTheSensorsNeverEnterTheModel)
     placeBall(Vector2D(0.0, 0.0));
     wm.updateJustBeforeDecision(act, now);
     expect_finite_model(wm);
+}
+
+// What the decision-time update built and a refused update must leave as it is.
+struct DecisionViews {
+    unsigned long update_id;
+    vorn::PlayerPtrCont mates_from_self, opps_from_self, mates_from_ball, opps_from_ball;
+    vorn::AbstractPlayerCont all;
+    std::vector<const AbstractPlayerObject*> known;  // ourPlayer, then theirPlayer, 1..11
+    int self_reach, mate_reach, opp_reach;
+    const PlayerObject* fastest_mate;
+    const PlayerObject* fastest_opp;
+    std::size_t self_candidates;
+};
+
+DecisionViews decision_views(const WorldModel& wm)
+{
+    const vorn::InterceptTable& table = wm.interceptTable();
+    DecisionViews v{ wm.updateId(),
+                     wm.teammatesFromSelf(),
+                     wm.opponentsFromSelf(),
+                     wm.teammatesFromBall(),
+                     wm.opponentsFromBall(),
+                     wm.allPlayers(),
+                     {},
+                     table.selfReachCycle(),
+                     table.teammateReachCycle(),
+                     table.opponentReachCycle(),
+                     table.fastestTeammate(),
+                     table.fastestOpponent(),
+                     table.selfCache().size() };
+    for (int unum = 1; unum <= 11; ++unum) {
+        v.known.push_back(wm.ourPlayer(unum));
+    }
+    for (int unum = 1; unum <= 11; ++unum) {
+        v.known.push_back(wm.theirPlayer(unum));
+    }
+    return v;
+}
+
+TEST_F(WorldModelFieldTest, SecondSensorUpdateOfTheSameTimeChangesNothing)
+{
+    const char* const body_tail
+        = " (view_mode high normal) (stamina 8000 1 130600) (speed 0 0) (head_angle 0)"
+          " (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) (catch 0) (move 0) (change_view 0)"
+          " (arm (movable 0) (expires 0) (target 0 0) (count 0)) (focus (target none) (count 0))"
+          " (tackle (expires 0) (count 0)) (collision none) (foul (charged 0) (card none)))";
+    BodySensor body;
+    VisualSensor see;
+    FullstateSensor fs;
+    const vorn_test::SeeBuilder builder;
+
+    struct Case {
+        const char* name;
+        std::function<void()> update;  // the entry point, for the time now
+        const char* refusal;           // the error line after "NORVEL_base : 7[cycle, 0]"
+    };
+    const Case cases[] = {
+        { "sense_body",
+          [&] {
+              const std::string msg = "(sense_body " + std::to_string(now.cycle()) + body_tail;
+              body.parse1(msg.c_str(), 15.0, now);
+              wm.updateAfterSenseBody(body, act, now);
+          },
+          " world.updateAfterSense: called twice\n" },
+        { "see",
+          [&] {
+              const std::string msg = builder.see(now.cycle(), 0.0, 0.0, 0.0);
+              see.parse(msg.c_str(), TEAM, 15.0, now);
+              wm.updateAfterSee(see, body, act, now);
+          },
+          " (updateAfterSee) : called twice \n" },
+        { "fullstate",
+          [&] {
+              const std::string msg = "(fullstate " + std::to_string(now.cycle()) + FULLSTATE_HEAD
+                                      + " (score 0 0) ((b) 10 0 0 0)"
+                                        " ((p l 7 0) 0 0 0 0 0 0 (stamina 8000 1 1 130600)))";
+              fs.parse(msg.c_str(), 15.0, now);
+              wm.updateAfterFullstate(fs, act, now);
+          },
+          " (updateAfterFullstate) called twice \n" },
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nextCycle();
+        for (PlayerCont* list : { &A::teammates(wm), &A::opponents(wm), &A::unknownPlayers(wm) }) {
+            list->clear();
+        }
+        c.update();
+
+        placeSelf(Vector2D(0.0, 0.0), 0.0);
+        placeBall(Vector2D(10.0, 0.0));
+        addPlayer(A::teammates(wm), vorn::LEFT, 12.0, 1.0, 3);
+        addPlayer(A::teammates(wm), vorn::LEFT, -20.0, 0.0, 5);
+        addPlayer(A::opponents(wm), vorn::RIGHT, 6.0, 4.0, 9);
+        wm.updateJustBeforeDecision(act, now);
+
+        const DecisionViews before = decision_views(wm);
+        ASSERT_EQ(before.mates_from_self.size(), 2u);
+        ASSERT_EQ(before.opps_from_self.size(), 1u);
+        ASSERT_NE(before.fastest_mate, nullptr);
+        ASSERT_NE(before.fastest_opp, nullptr);
+        ASSERT_LT(before.self_reach, 1000);
+        ASSERT_GT(before.self_candidates, 0u);
+
+        vorn_test::StreamCapture capture(std::cerr);
+        c.update();
+        EXPECT_EQ(capture.text(), "NORVEL_base : 7[" + std::to_string(now.cycle()) + ", 0]"
+                                      + c.refusal);
+
+        const DecisionViews after = decision_views(wm);
+        EXPECT_EQ(after.update_id, before.update_id);
+        EXPECT_EQ(after.mates_from_self, before.mates_from_self);
+        EXPECT_EQ(after.opps_from_self, before.opps_from_self);
+        EXPECT_EQ(after.mates_from_ball, before.mates_from_ball);
+        EXPECT_EQ(after.opps_from_ball, before.opps_from_ball);
+        EXPECT_EQ(after.all, before.all);
+        EXPECT_EQ(after.known, before.known);
+        EXPECT_EQ(after.self_reach, before.self_reach);
+        EXPECT_EQ(after.mate_reach, before.mate_reach);
+        EXPECT_EQ(after.opp_reach, before.opp_reach);
+        EXPECT_EQ(after.fastest_mate, before.fastest_mate);
+        EXPECT_EQ(after.fastest_opp, before.fastest_opp);
+        EXPECT_EQ(after.self_candidates, before.self_candidates);
+    }
 }
 
 }  // namespace

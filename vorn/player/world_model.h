@@ -11,8 +11,10 @@
 // setters; decision code reads it through the const accessors and the queries. Every update
 // entry point may add, move or delete players, so each one empties the sorted views, the
 // known-player arrays and the interception table and takes a new update id; the decision's
-// update rebuilds them. Pointers into the player lists are valid until the next entry point,
-// and a cache computed from the model (see UpdateStamp) is current only while its id holds.
+// update rebuilds them. A sense_body, see or fullstate update for a time it already took is
+// refused before that and changes nothing. Pointers into the player lists are valid until
+// the next entry point, and a cache computed from the model (see UpdateStamp) is current
+// only while its id holds.
 
 #include <vorn/common/card.h>
 #include <vorn/common/game_time.h>
@@ -230,8 +232,9 @@ public:
     SideID theirSide() const { return M_our_side == LEFT ? RIGHT : LEFT; }
 
     const GameTime& time() const { return M_time; }
-    /// Changes at every update entry point, and no two models share one: a cache computed
-    /// from the model is current while the id it was computed at is still this one.
+    /// Changes at every update entry point that is not refused, and no two models share one:
+    /// a cache computed from the model is current while the id it was computed at is still
+    /// this one.
     unsigned long updateId() const { return M_update_id; }
     const GameTime& senseBodyTime() const { return M_sense_body_time; }
     const GameTime& seeTime() const { return M_see_time; }
@@ -394,9 +397,9 @@ public:
     static int dir_sector_index(const double dir);
 
 private:
-    /// The start of every update entry point: a new update id, and everything that points
-    /// into the player lists emptied (the sorted views, the known players, the interception
-    /// table), since the update may delete players.
+    /// The start of every update entry point that is not refused: a new update id, and
+    /// everything that points into the player lists emptied (the sorted views, the known
+    /// players, the interception table), since the update may delete players.
     void beginUpdate();
 
     /// Writes "<team> : <unum>" (the prefix of the setters' error lines).

@@ -58,16 +58,16 @@ void
 WorldModel::updateAfterFullstate(const FullstateSensor& fullstate, const ActionEffector& act,
                                  const GameTime& current)
 {
-    beginUpdate();
-
-    if (M_time != current) {
-        update(act, current);
-    }
-
     if (M_fullstate_time == current) {
         std::cerr << M_teamname << " : " << M_self.unum() << current
                   << " (updateAfterFullstate) called twice " << std::endl;
         return;
+    }
+
+    beginUpdate();
+
+    if (M_time != current) {
+        update(act, current);
     }
 
     M_fullstate_time = current;

@@ -60,14 +60,14 @@ void
 WorldModel::updateAfterSenseBody(const BodySensor& sense_body, const ActionEffector& act,
                                  const GameTime& current)
 {
-    beginUpdate();
-
     if (M_sense_body_time == current) {
         std::cerr << M_teamname << " : " << M_self.unum() << current
                   << " world.updateAfterSense: called twice" << std::endl;
         dlog.addText(Logger::WORLD, "world_model (updateAfterSense) called twide");
         return;
     }
+
+    beginUpdate();
 
     M_sense_body_time = sense_body.time();
     dlog.addText(Logger::WORLD, "*************** updateAfterSense ***************");
@@ -92,16 +92,16 @@ void
 WorldModel::updateAfterSee(const VisualSensor& see, const BodySensor& sense_body,
                            const ActionEffector& act, const GameTime& current)
 {
-    beginUpdate();
-
-    if (M_time != current) {
-        update(act, current);
-    }
-
     if (M_see_time == current) {
         std::cerr << M_teamname << " : " << M_self.unum() << current
                   << " (updateAfterSee) : called twice " << std::endl;
         return;
+    }
+
+    beginUpdate();
+
+    if (M_time != current) {
+        update(act, current);
     }
 
     M_see_time = current;
