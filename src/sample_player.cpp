@@ -57,6 +57,9 @@ using vorn::dlog;
 
 SamplePlayer::SamplePlayer()
     : vorn::PlayerAgent(),
+      M_communication(),
+      M_field_evaluator(createFieldEvaluator()),
+      M_action_generator(createActionGenerator()),
       M_stopped_by_failure(false)
 {
     // The agent gives no writable access to its world model; the object itself is not const.
@@ -93,6 +96,8 @@ SamplePlayer::SamplePlayer()
 
 SamplePlayer::~SamplePlayer()
 {
+    M_action_generator.reset();
+    M_field_evaluator.reset();
     M_communication.reset();
 }
 
@@ -176,10 +181,10 @@ void SamplePlayer::actionImpl()
     Strategy::i().update(wm);
     FieldAnalyzer::instance().update(wm);
 
-    ActionChainHolder::i().setFieldEvaluator(std::make_shared<SampleFieldEvaluator>());
-    if (!M_action_generator) {
-        M_action_generator = createActionGenerator();
-    }
+    // A derived player may hand other ones at each decision.
+    M_field_evaluator = createFieldEvaluator();
+    M_action_generator = createActionGenerator();
+    ActionChainHolder::i().setFieldEvaluator(M_field_evaluator);
     ActionChainHolder::i().setActionGenerator(M_action_generator);
 
     if (doPreprocess()) {
@@ -334,6 +339,16 @@ bool SamplePlayer::doHeardPassReceive()
     setIntention(new IntentionReceive(receive_pos, ServerParam::i().maxDashPower(), 0.9, 5,
                                       wm.time()));
     return true;
+}
+
+FieldEvaluator::ConstPtr SamplePlayer::createFieldEvaluator() const
+{
+    return std::make_shared<SampleFieldEvaluator>();
+}
+
+FieldEvaluator::ConstPtr SamplePlayer::getFieldEvaluator() const
+{
+    return M_field_evaluator;
 }
 
 ActionGenerator::ConstPtr SamplePlayer::createActionGenerator() const

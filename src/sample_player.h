@@ -6,6 +6,7 @@
 // each cycle.
 
 #include <src/chain_action/action_generator.h>
+#include <src/chain_action/field_evaluator.h>
 #include <src/communication.h>
 
 #include <vorn/player/player_agent.h>
@@ -16,8 +17,9 @@ class SamplePlayer : public vorn::PlayerAgent {
 private:
     Communication::Ptr M_communication;
 
-    // The generator set, built on the first decision and searched with on every one after: the
-    // generators keep nothing from one decision to the next.
+    // What the planner scores and searches with; made anew through the virtual hooks at every
+    // decision, never empty. The constructor's calls reach only this class's hooks.
+    FieldEvaluator::ConstPtr M_field_evaluator;
     ActionGenerator::ConstPtr M_action_generator;
 
     // Set when the decision layer ended the client loop because it cannot go on (no role for
@@ -51,8 +53,14 @@ protected:
     bool doForceKick();
     bool doHeardPassReceive();
 
-    /// Builds the generator set the planner searches with; called once, on the first decision.
+    /// Builds the evaluator the planner scores with; called at every decision.
+    virtual FieldEvaluator::ConstPtr createFieldEvaluator() const;
+
+    /// Builds the generator set the planner searches with; called at every decision.
     virtual ActionGenerator::ConstPtr createActionGenerator() const;
+
+    /// The evaluator of the last decision (before the first one, the team's own).
+    virtual FieldEvaluator::ConstPtr getFieldEvaluator() const;
 
 private:
     /// Ends the client loop and records the failure.

@@ -1,8 +1,10 @@
 // The team's player replaying short offline client logs through its own message dispatch:
 // what the world model holds stays finite and the interception table never points at a
-// player that an update of the same cycle deleted. Run under AddressSanitizer, a read of a
-// deleted player stops the test.
+// player that an update of the same cycle deleted (run under AddressSanitizer, a read of a
+// deleted player stops the test); each decision searches with the generator set and the
+// evaluator that the agent's hooks made in it.
 
+#include <src/chain_action/action_chain_holder.h>
 #include <src/sample_player.h>
 #include <src/strategy.h>
 
@@ -21,8 +23,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,14 +106,10 @@ protected:
     }
 };
 
-struct Replay {
-    std::vector<std::string> faults;
-    std::vector<long> decisions;
-    std::string err;
-};
-
-// Plays lines as the offline client log of number 7 of team "replay".
-Replay replay(const std::vector<std::string>& lines)
+// Plays lines as the offline client log of number 7 of team "replay" with a new Agent, hands
+// the agent to read when the log is done and returns what was written on std::cerr.
+template <typename Agent, typename Read>
+std::string play_offline(const std::vector<std::string>& lines, Read read)
 {
     vorn_test::TempDir dir;
     {
@@ -118,25 +118,38 @@ Replay replay(const std::vector<std::string>& lines)
             log << line << '\n';
         }
     }
-    Replay result;
     vorn_test::StreamCapture out(std::cout);
     vorn_test::StreamCapture err(std::cerr);
     {
         vorn::BasicClient client;
-        ReplayPlayer agent;
+        Agent agent;
         const char* argv[] = { "player", "--team_name", "replay", "--offline_client_number", "7",
                                "--log_dir", dir.path().c_str(), "--config_dir",
                                VORN_FORMATION_DIR };
         EXPECT_TRUE(agent.init(&client, 9, argv)) << err.text();
         client.run(&agent);
-        result.faults = agent.faults;
-        result.decisions = agent.decisions;
+        read(agent);
     }
-    result.err = err.text();
     vorn::ServerParam::instance().setDefaultParam();
     vorn::PlayerTypeSet::instance().resetDefaultType();
     vorn::SeeState::S_synch_see_mode = false;
     Strategy::i().resetGameState();
+    return err.text();
+}
+
+struct Replay {
+    std::vector<std::string> faults;
+    std::vector<long> decisions;
+    std::string err;
+};
+
+Replay replay(const std::vector<std::string>& lines)
+{
+    Replay result;
+    result.err = play_offline<ReplayPlayer>(lines, [&](const ReplayPlayer& agent) {
+        result.faults = agent.faults;
+        result.decisions = agent.decisions;
+    });
     return result;
 }
 
@@ -261,6 +274,155 @@ TEST(SamplePlayerReplay, NumbersFarBeyondTheFieldNeverBecomeInfinite)
         const auto thinks = std::count(c.lines.begin(), c.lines.end(), THINK);
         EXPECT_EQ(static_cast<long>(r.decisions.size()), static_cast<long>(thinks)) << r.err;
         EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    }
+}
+
+// Hands on to the team's usual generator set, counting the search's requests.
+class CountingGenerator : public ActionGenerator {
+public:
+    explicit CountingGenerator(ActionGenerator::ConstPtr usual) : M_usual(std::move(usual)) {}
+
+    int calls() const { return M_calls; }
+
+    void generate(std::vector<ActionStatePair>* result, const PredictState& state,
+                  const vorn::WorldModel& wm,
+                  const std::vector<ActionStatePair>& path) const override
+    {
+        ++M_calls;
+        M_usual->generate(result, state, wm, path);
+    }
+
+private:
+    ActionGenerator::ConstPtr M_usual;
+    mutable int M_calls = 0;
+};
+
+// Hands on to the team's usual evaluator, counting the search's requests.
+class CountingEvaluator : public FieldEvaluator {
+public:
+    explicit CountingEvaluator(FieldEvaluator::ConstPtr usual) : M_usual(std::move(usual)) {}
+
+    int calls() const { return M_calls; }
+
+    double operator()(const PredictState& state,
+                      const std::vector<ActionStatePair>& path) const override
+    {
+        ++M_calls;
+        return (*M_usual)(state, path);
+    }
+
+private:
+    FieldEvaluator::ConstPtr M_usual;
+    mutable int M_calls = 0;
+};
+
+// The team's player with hooks that make counting generators and evaluators; each decision
+// records what its hooks made and which of all the objects made so far the search asked.
+class HookedPlayer : public SamplePlayer {
+public:
+    struct Decision {
+        long cycle;
+        std::size_t generators_made;  // by the hook during this decision
+        std::size_t evaluators_made;
+        std::vector<int> generator_calls;  // during this decision, per generator made so far
+        std::vector<int> evaluator_calls;
+        bool holds_the_last_made;  // the holder and the agent hold the last ones made
+        bool searched;             // the holder's graph was searched at this time
+    };
+
+    std::vector<Decision> decisions;
+
+protected:
+    FieldEvaluator::ConstPtr createFieldEvaluator() const override
+    {
+        M_evaluators.push_back(
+            std::make_shared<CountingEvaluator>(SamplePlayer::createFieldEvaluator()));
+        return M_evaluators.back();
+    }
+
+    ActionGenerator::ConstPtr createActionGenerator() const override
+    {
+        M_generators.push_back(
+            std::make_shared<CountingGenerator>(SamplePlayer::createActionGenerator()));
+        return M_generators.back();
+    }
+
+    void actionImpl() override
+    {
+        const std::size_t generators = M_generators.size();
+        const std::size_t evaluators = M_evaluators.size();
+        const std::vector<int> generator_calls = calls(M_generators);
+        const std::vector<int> evaluator_calls = calls(M_evaluators);
+
+        SamplePlayer::actionImpl();
+
+        Decision d;
+        d.cycle = world().time().cycle();
+        d.generators_made = M_generators.size() - generators;
+        d.evaluators_made = M_evaluators.size() - evaluators;
+        d.generator_calls = since(calls(M_generators), generator_calls);
+        d.evaluator_calls = since(calls(M_evaluators), evaluator_calls);
+        const ActionChainHolder& holder = ActionChainHolder::i();
+        d.holds_the_last_made = !M_generators.empty() && !M_evaluators.empty()
+                                && holder.actionGenerator() == M_generators.back()
+                                && holder.fieldEvaluator() == M_evaluators.back()
+                                && getFieldEvaluator() == M_evaluators.back();
+        d.searched = holder.graph().searchedAt(world().time());
+        decisions.push_back(d);
+    }
+
+private:
+    template <typename Counting>
+    static std::vector<int> calls(const std::vector<std::shared_ptr<const Counting>>& made)
+    {
+        std::vector<int> result;
+        for (const auto& m : made) {
+            result.push_back(m->calls());
+        }
+        return result;
+    }
+
+    // now less before, entry by entry; entries past before count from zero.
+    static std::vector<int> since(std::vector<int> now, const std::vector<int>& before)
+    {
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            now[i] -= before[i];
+        }
+        return now;
+    }
+
+    mutable std::vector<std::shared_ptr<const CountingGenerator>> M_generators;
+    mutable std::vector<std::shared_ptr<const CountingEvaluator>> M_evaluators;
+};
+
+TEST(SamplePlayerReplay, EachDecisionSearchesWithTheGeneratorAndEvaluatorItsHooksMade)
+{
+    // Teammate 9 holds the ball: every decision reaches the chain search.
+    std::vector<std::string> lines = { INIT, fullstate(9, field()), "(hear 9 referee play_on)" };
+    for (long t = 10; t <= 13; ++t) {
+        lines.push_back(sense_body(t));
+        lines.push_back(fullstate(t, field()));
+        lines.push_back(THINK);
+    }
+    std::vector<HookedPlayer::Decision> decisions;
+    const std::string err = play_offline<HookedPlayer>(
+        lines, [&](const HookedPlayer& agent) { decisions = agent.decisions; });
+
+    ASSERT_EQ(decisions.size(), 4u) << err;
+    for (std::size_t n = 0; n < decisions.size(); ++n) {
+        const HookedPlayer::Decision& d = decisions[n];
+        SCOPED_TRACE("decision at cycle " + std::to_string(d.cycle));
+        EXPECT_EQ(d.cycle, 10 + static_cast<long>(n));
+        EXPECT_EQ(d.generators_made, 1u);
+        EXPECT_EQ(d.evaluators_made, 1u);
+        EXPECT_TRUE(d.holds_the_last_made);
+        EXPECT_TRUE(d.searched);
+        // Only the ones made in this decision were asked, and they were.
+        for (const std::vector<int>* made : { &d.generator_calls, &d.evaluator_calls }) {
+            ASSERT_EQ(made->size(), n + 1);
+            EXPECT_GT(made->back(), 0);
+            EXPECT_EQ(std::count(made->begin(), made->end(), 0), static_cast<long>(n));
+        }
     }
 }
 
