@@ -2,7 +2,6 @@
 
 #include <vorn/common/player_type.h>
 #include <vorn/common/server_param.h>
-#include <vorn/util/file_text.h>
 
 #include "support/expect_point.h"
 #include "support/server_param_fixture.h"
@@ -384,27 +383,26 @@ TEST_F(KickTableTest, AcceptedFileVariants)
     EXPECT_EQ(table.tables()[1].size(), 256u);
 }
 
-TEST_F(KickTableTest, UnopenableFileChangesNothing)
+// The tables are built from the server parameters instead: no line, nothing changed.
+TEST_F(KickTableTest, FileThatCannotBeReadWholeIsPassedOverInSilence)
 {
-    KickTable table;
-    vorn_test::StreamCapture capture(std::cerr);
-    EXPECT_FALSE(table.read(testing::TempDir() + "no_such_dir/kick-table"));
-    EXPECT_EQ(capture.text(), "");
-    EXPECT_TRUE(table.stateList().empty());
-    EXPECT_TRUE(table.tables()[0].empty());
-}
-
-TEST_F(KickTableTest, FileThatNeverEndsIsRefusedWithOneLine)
-{
-    const std::string link = testing::TempDir() + "vorn_kick_zero_" + std::to_string(::getpid());
-    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
-    KickTable table;
-    vorn_test::StreamCapture capture(std::cerr);
-    EXPECT_FALSE(table.read(link));
-    ::unlink(link.c_str());
-    EXPECT_EQ(capture.text(), "***ERROR*** kick table not read [" + link + "]: larger than "
-                                  + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes\n");
-    EXPECT_TRUE(table.stateList().empty());
+    const std::string zero = testing::TempDir() + "vorn_kick_zero_" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const std::string cases[] = {
+        testing::TempDir() + "no_such_dir/kick-table",
+        testing::TempDir(),  // a folder in its place
+        zero,                // larger than the cap
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        KickTable table;
+        vorn_test::StreamCapture capture(std::cerr);
+        EXPECT_FALSE(table.read(path));
+        EXPECT_EQ(capture.text(), "");
+        EXPECT_TRUE(table.stateList().empty());
+        EXPECT_TRUE(table.tables()[0].empty());
+    }
+    ::unlink(zero.c_str());
 }
 
 // Line numbers of the default file: 1 sizes, 2 count, 3..37 states, 38 the first table's

@@ -10,10 +10,7 @@
 #include <vorn/util/file_text.h>
 #include <vorn/util/text_scan.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -633,16 +630,11 @@ void KickTable::evaluate(const double& first_speed, const double& allowable_spee
 
 bool KickTable::read(const std::string& file_path)
 {
-    // No file is the usual case: the tables are built instead.
-    struct stat st {};
-    if (::stat(file_path.c_str(), &st) != 0 && errno == ENOENT) {
-        return false;
-    }
+    // A file that cannot be read whole is passed over in silence: the tables are built
+    // instead when the server parameters arrive.
     std::string text;
     std::string reason;
     if (read_file_text(file_path, MAX_INPUT_FILE_BYTES, text, reason) != FileTextRead::DONE) {
-        std::cerr << "***ERROR*** kick table not read [" << file_path << "]: " << reason
-                  << std::endl;
         return false;
     }
     std::istringstream is(text);

@@ -184,10 +184,9 @@ public:
     /// true: the tables are ready when it returns.
     bool createTables();
 
-    /// Loads a kick-table file. A missing file gives false and changes nothing; so does one
-    /// that cannot be read whole or holds more than MAX_INPUT_FILE_BYTES, with one error
-    /// line. A file
-    /// that does not parse, or whose shape is wrong (not 35 states in index order, a path
+    /// Loads a kick-table file. A file that is missing, cannot be read whole or holds more
+    /// than MAX_INPUT_FILE_BYTES gives false, says nothing and changes nothing. A file that
+    /// does not parse, or whose shape is wrong (not 35 states in index order, a path
     /// index outside the grid, more than 256 paths in a table, a value that is not finite,
     /// a negative count or speed) prints "read kick table ... failed. line=<n>" with the first
     /// offending line and gives false; nothing of such a file is kept, and the tables are
