@@ -8,7 +8,6 @@
 
 #include <list>
 #include <sstream>
-#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -48,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     listed.print(out);
 
     vorn::CmdLineParser parser(static_cast<int>(argv.size()) - 1, argv.data());
-    vorn::OptionRefusal refusal;
-    parser.check(map, refusal);
     parser.parse(map);
     parser.count("port");
     parser.count("p");

@@ -5,8 +5,6 @@
 
 #include <vorn/param/conf_file_parser.h>
 
-#include <string>
-
 namespace {
 
 const vorn::fuzz::InputFile& input_file()
@@ -32,7 +30,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vorn::ConfFileParser(input_file().path(), ":=", "").parse(map);
     vorn::ConfFileParser(input_file().path(), ":= \t", "player").parse(map);
-    vorn::OptionRefusal refusal;
-    vorn::ConfFileParser(input_file().path(), ":=", "").parseStrict(map, refusal);
     return 0;
 }

@@ -11,8 +11,7 @@ namespace vorn {
 namespace fuzz {
 
 //! An int, a double, a bool, a switch, a negated bool and a negated switch and a string, each
-//! with a long and a short name, and a bounded int and double. The map points into the object,
-//! so it stays where it is made.
+//! with a long and a short name. The map points into the object, so it stays where it is made.
 struct EveryKindOptions {
     int i = 0;
     double d = 0.0;
@@ -21,17 +20,13 @@ struct EveryKindOptions {
     bool neg = true;
     bool negsw = true;
     std::string s;
-    int bounded_i = 10;
-    double bounded_d = 14.0;
     ParamMap map{ "fuzz" };
 
     EveryKindOptions()
     {
         map.add()("port", "p", &i, "")("ratio", "r", &d, "")("goalie", "g", &b, "")(
             "debug", "d", BoolSwitch(&sw), "")("synch", "s", NegateBool(&neg), "")(
-            "quiet", "q", NegateSwitch(&negsw), "")("team_name", "t", &s, "")(
-            "interval", "i", &bounded_i, "", ValueRange::closed(10, 65535))(
-            "version", "v", &bounded_d, "", ValueRange::halfOpen(8.0, 15.0));
+            "quiet", "q", NegateSwitch(&negsw), "")("team_name", "t", &s, "");
     }
     EveryKindOptions(const EveryKindOptions&) = delete;
     EveryKindOptions& operator=(const EveryKindOptions&) = delete;

@@ -99,6 +99,7 @@ struct ParseCase {
     Args remaining;
     Args positional;
     Args parsed;
+    Args refused;
     int port;
     bool goalie;
     const char* team_name;
@@ -108,39 +109,39 @@ struct ParseCase {
 TEST(CmdLineParserParse, Walk)
 {
     const ParseCase cases[] = {
-        {"long form", {"--port", "6001"}, {}, {}, {"port"}, 6001, false, "vorn", ""},
-        {"short form", {"-p", "6001"}, {}, {}, {"port"}, 6001, false, "vorn", ""},
-        {"joined form", {"--port=6001", "-t=abc"}, {}, {}, {"port", "team_name"}, 6001, false,
-         "abc", ""},
+        {"long form", {"--port", "6001"}, {}, {}, {"port"}, {}, 6001, false, "vorn", ""},
+        {"short form", {"-p", "6001"}, {}, {}, {"port"}, {}, 6001, false, "vorn", ""},
+        {"joined form", {"--port=6001", "-t=abc"}, {}, {}, {"port", "team_name"}, {}, 6001,
+         false, "abc", ""},
         {"switch never takes the next argument", {"--goalie", "on"}, {"on"}, {"on"},
-         {"goalie"}, 6000, true, "vorn", ""},
-        {"switch joined with a word", {"--goalie=on"}, {"on"}, {"on"}, {"goalie"}, 6000, true,
-         "vorn", ""},
+         {"goalie"}, {}, 6000, true, "vorn", ""},
+        {"switch joined with a word", {"--goalie=on"}, {"on"}, {"on"}, {"goalie"}, {}, 6000,
+         true, "vorn", ""},
         {"value may look like an option", {"--team_name", "--goalie"}, {}, {}, {"team_name"},
-         6000, false, "--goalie", ""},
-        {"negative value", {"-p", "-5"}, {}, {}, {"port"}, -5, false, "vorn", ""},
-        {"missing value, long", {"-g", "--port"}, {"--port"}, {}, {"goalie"}, 6000, true,
-         "vorn", "***ERROR*** CmdLineParser. No value for [--port]\n"},
-        {"missing value, short name as given", {"-p"}, {"-p"}, {}, {}, 6000, false, "vorn",
-         "***ERROR*** CmdLineParser. No value for [--p]\n"},
+         {}, 6000, false, "--goalie", ""},
+        {"negative value", {"-p", "-5"}, {}, {}, {"port"}, {}, -5, false, "vorn", ""},
+        {"missing value, long", {"-g", "--port"}, {"--port"}, {}, {"goalie"}, {"port"}, 6000,
+         true, "vorn", "***ERROR*** CmdLineParser. No value for [--port]\n"},
+        {"missing value, short name as given", {"-p"}, {"-p"}, {}, {}, {"port"}, 6000, false,
+         "vorn", "***ERROR*** CmdLineParser. No value for [--p]\n"},
         {"unknown option and its number stay", {"--unknown", "5", "-p", "1"},
-         {"--unknown", "5"}, {"5"}, {"port"}, 1, false, "vorn", ""},
+         {"--unknown", "5"}, {"5"}, {"port"}, {}, 1, false, "vorn", ""},
         {"lone dash and empty text are positional, a negative number is not",
-         {"-", "", "-5"}, {"-", "", "-5"}, {"-", ""}, {}, 6000, false, "vorn", ""},
-        {"empty long name", {"--", "-g"}, {"--"}, {}, {"goalie"}, 6000, true, "vorn",
+         {"-", "", "-5"}, {"-", "", "-5"}, {"-", ""}, {}, {}, 6000, false, "vorn", ""},
+        {"empty long name", {"--", "-g"}, {"--"}, {}, {"goalie"}, {}, 6000, true, "vorn",
          "***ERROR*** CmdLineParser. Empty parameter name\n"},
         {"refused value stays and is walked as an argument", {"--port", "--goalie"},
-         {"--port"}, {}, {"goalie"}, 6000, true, "vorn",
+         {"--port"}, {}, {"goalie"}, {"port"}, 6000, true, "vorn",
          "bad lexical cast: source type value could not be interpreted as target  [--goalie]\n"
          "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[--goalie]\n"},
-        {"refused non-finite value", {"-p", "nan", "x"}, {"-p", "nan", "x"}, {"nan", "x"}, {},
-         6000, false, "vorn",
+        {"refused non-finite value, then a good one", {"-p", "nan", "x", "-p", "7"},
+         {"-p", "nan", "x"}, {"nan", "x"}, {"port"}, {"port"}, 7, false, "vorn",
          "bad lexical cast: source type value could not be interpreted as target  [nan]\n"
          "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[nan]\n"},
         {"later value wins", {"--port", "1", "-p", "2", "--port=3"}, {}, {},
-         {"port", "port", "port"}, 3, false, "vorn", ""},
+         {"port", "port", "port"}, {}, 3, false, "vorn", ""},
         {"names are case-sensitive", {"--Port", "1", "-P"}, {"--Port", "1", "-P"}, {"1"}, {},
-         6000, false, "vorn", ""},
+         {}, 6000, false, "vorn", ""},
     };
 
     for (const ParseCase& c : cases) {
@@ -153,6 +154,7 @@ TEST(CmdLineParserParse, Walk)
         EXPECT_EQ(toVector(parser.args()), c.remaining);
         EXPECT_EQ(parser.positionalOptions(), c.positional);
         EXPECT_EQ(parser.parsedOptionNames(), c.parsed);
+        EXPECT_EQ(parser.refusedOptionNames(), c.refused);
         EXPECT_EQ(parser.failed(), c.remaining.size() != c.positional.size());
         EXPECT_EQ(options.port, c.port);
         EXPECT_EQ(options.goalie, c.goalie);
@@ -233,80 +235,6 @@ TEST(CmdLineParserParse, OnlyPositionalLeftIsNotAFailure)
     std::ostringstream os;
     empty.print(os);
     EXPECT_EQ(os.str(), "");
-}
-
-TEST(CmdLineParserCheck, FirstMissingOrRefusedValueIsReportedAndNothingStored)
-{
-    const std::string ports = ": option --port takes a whole number from 1 to 65535";
-    const std::string cast = "bad lexical cast: source type value could not be interpreted as "
-                             "target  ";
-    struct Case {
-        const char* what;
-        Args argv;
-        std::vector<std::string> lines;  // the end of each line; none: accepted
-        const char* option;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"every value taken", {"-p", "65535", "-g", "--debug", "on", "--other", "x"}, {}, "",
-         ""},
-        {"out of range, short name as given", {"-p", "0"},
-         {"***ERROR*** CmdLineParser. Invalid value. name=[p] value=[0]" + ports}, "port", "0"},
-        {"negative", {"--port", "-5"},
-         {"***ERROR*** CmdLineParser. Invalid value. name=[port] value=[-5]" + ports}, "port",
-         "-5"},
-        {"not a number: the conversion's line first", {"--port=abc"},
-         {cast + "[abc]",
-          "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]" + ports},
-         "port", "abc"},
-        {"the first fault wins", {"--debug", "maybe", "--port", "0"},
-         {" ***ERROR*** Unexpected value string: type bool. [maybe]",
-          "***ERROR*** CmdLineParser. Invalid value. name=[debug] value=[maybe]: option --debug "
-          "takes one of true, false, on, off, yes, no, 1, 0"},
-         "debug", "maybe"},
-        {"missing value", {"-g", "--port"},
-         {"***ERROR*** CmdLineParser. No value for [--port]" + ports}, "port", ""},
-        {"missing value, short name as given", {"-p"},
-         {"***ERROR*** CmdLineParser. No value for [--p]" + ports}, "port", ""},
-        {"an option's value is not walked as an option", {"--team_name", "--port", "-g"}, {},
-         "", ""},
-        {"double range", {"--ratio", "1.5"},
-         {"***ERROR*** CmdLineParser. Invalid value. name=[ratio] value=[1.5]: option --ratio "
-          "takes a number from 0 to below 1"},
-         "ratio", "1.5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        int port = 6000;
-        bool goalie = false;
-        bool debug = false;
-        std::string team_name = "vorn";
-        double ratio = 0.5;
-        vorn::ParamMap group("Player options");
-        group.add()("port", "p", &port, "", vorn::ValueRange::closed(1, 65535))(
-            "goalie", "g", vorn::BoolSwitch(&goalie), "")("debug", "", &debug, "")(
-            "team_name", "t", &team_name, "")("ratio", "", &ratio, "",
-                                               vorn::ValueRange::halfOpen(0.0, 1.0));
-        const vorn::CmdLineParser parser = fromArgv(c.argv);
-        StreamCapture err(std::cerr);
-        vorn::OptionRefusal refusal;
-        EXPECT_EQ(parser.check(group, refusal), c.lines.empty());
-        std::vector<std::string> lines;
-        std::istringstream text(refusal.line_);
-        for (std::string line; std::getline(text, line);) {
-            lines.push_back(line);
-        }
-        ASSERT_EQ(lines.size(), c.lines.size()) << refusal.line_;
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            EXPECT_TRUE(vorn_test::endsWith(lines[k], c.lines[k])) << lines[k];
-        }
-        EXPECT_EQ(refusal.option_, c.option);
-        EXPECT_EQ(refusal.value_, c.value);
-        EXPECT_EQ(err.text(), "");
-        EXPECT_EQ(port, 6000);
-        EXPECT_FALSE(goalie);
-        EXPECT_EQ(team_name, "vorn");
-    }
 }
 
 }  // namespace

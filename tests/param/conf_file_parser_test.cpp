@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,10 +99,12 @@ TEST(ConfFileParser, ValueKinds)
     EXPECT_FALSE(options.debug);  // a bool option needs a word
     EXPECT_EQ(err.text(),
               "***ERROR*** ConfFileParser. Parse error at line 4 name=[debug] value=[]\n");
+    EXPECT_EQ(parser.refusedOptionNames(), std::vector<std::string>{"debug"});
 
     TempFile words("goalie: off\ndebug=on\nteam_name:\n");
     vorn::ConfFileParser second(words.path(), ":=", "");
     EXPECT_TRUE(second.parse(options.group));
+    EXPECT_TRUE(second.refusedOptionNames().empty());
     EXPECT_FALSE(options.goalie);
     EXPECT_TRUE(options.debug);
     EXPECT_EQ(options.team_name, "");
@@ -204,82 +207,12 @@ TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
     StreamCapture err(std::cerr);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(parser.parse(options.group));
-    vorn::OptionRefusal refusal;
-    EXPECT_FALSE(parser.parseStrict(options.group, refusal));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::unlink(link.c_str());
     const std::string line = "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
                              + link + "]: larger than "
                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes";
     EXPECT_EQ(err.text(), line + "\n");
-    EXPECT_EQ(refusal.line_, line);
-    EXPECT_EQ(refusal.option_, "");
-}
-
-TEST(ConfFileParser, StrictParseTakesAllOrNothing)
-{
-    const std::string whole = "option port takes a whole number";
-    const std::string cast = "bad lexical cast: source type value could not be interpreted as "
-                             "target  ";
-    struct Case {
-        const char* text;
-        std::string first;  // the entry's own line before the parser's; empty: none
-        std::string fault;  // the parser's line's start, "PATH" for the file; empty: accepted
-        const char* option;
-        const char* value;
-    };
-    const Case cases[] = {
-        {"port: 6001\n# note\n\nteam_name: A\ngoalie\n", "", "", "", ""},
-        {"port: 6001\nport: 0x10\n", cast + "[0x10]",
-         "Parse error at line 2 name=[port] value=[0x10] in [PATH]: " + whole, "port", "0x10"},
-        {"team_name: A\nPort: 1\n", "", "[PATH] line 2: unknown option [Port]", "", ""},
-        {"team_name: A\np: 1\n", "", "[PATH] line 2: unknown option [p]", "", ""},
-        // A bool without a value is refused without a line of its own.
-        {"team_name: A\ndebug\n", "",
-         "Parse error at line 2 name=[debug] value=[] in [PATH]: option debug takes one of "
-         "true, false, on, off, yes, no, 1, 0",
-         "debug", ""},
-        {"team_name: A\nport: 6001\x01\n", cast + "[6001\x01]",
-         "Parse error at line 2 name=[port] value=[6001\x01] in [PATH]: " + whole, "port",
-         "6001\x01"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        TempFile file(c.text);
-        Options options;
-        vorn::ConfFileParser parser(file.path(), ":=", "");
-        StreamCapture err(std::cerr);
-        vorn::OptionRefusal refusal;
-        const bool accepted = c.fault.empty();
-        EXPECT_EQ(parser.parseStrict(options.group, refusal), accepted);
-        EXPECT_EQ(err.text(), "");
-        EXPECT_EQ(refusal.option_, c.option);
-        EXPECT_EQ(refusal.value_, c.value);
-        if (accepted) {
-            EXPECT_EQ(refusal.line_, "");
-            EXPECT_EQ(options.port, 6001);
-            EXPECT_EQ(options.team_name, "A");
-            EXPECT_TRUE(options.goalie);
-        } else {
-            std::string fault = c.fault;
-            fault.replace(fault.find("PATH"), 4, file.path());
-            const std::string first = c.first.empty() ? "" : c.first + "\n";
-            EXPECT_EQ(refusal.line_.rfind(first + "***ERROR*** ConfFileParser. " + fault, 0), 0u)
-                << refusal.line_;
-            EXPECT_EQ(options.port, 6000);
-            EXPECT_EQ(options.team_name, "vorn");
-        }
-    }
-
-    // A NUL byte anywhere: not a text file.
-    TempFile binary(std::string("port: 6001\n\0\x93\n", 14));
-    Options options;
-    vorn::OptionRefusal refusal;
-    EXPECT_FALSE(
-        vorn::ConfFileParser(binary.path(), ":=", "").parseStrict(options.group, refusal));
-    EXPECT_EQ(refusal.line_, "***ERROR*** ConfFileParser. [" + binary.path()
-                                 + "] is not a text file: it holds a NUL byte");
-    EXPECT_EQ(options.port, 6000);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,97 +189,6 @@ TEST(ParamEntity, IntRefusalKeepsValueAndReportsText)
     EXPECT_TRUE(entry.analyze("+6000"));
     EXPECT_EQ(value, 6000);
     EXPECT_EQ(valueText(entry), "6000");
-}
-
-TEST(ParamEntity, RangeRefusesOutsideValuesWithOneLine)
-{
-    struct Case {
-        const char* text;
-        bool accepted;
-    };
-    const Case cases[] = {{"1", true}, {"65535", true}, {"0", false}, {"-5", false},
-                          {"65536", false}, {"70000", false}};
-    for (const Case& c : cases) {
-        int value = 6000;
-        vorn::ParamGeneric<int> entry("port", "p", &value, "",
-                                      vorn::ValueRange::closed(1, 65535));
-        StreamCapture err(std::cerr);
-        EXPECT_EQ(entry.accepts(c.text), c.accepted) << c.text;
-        EXPECT_EQ(entry.analyze(c.text), c.accepted) << c.text;
-        EXPECT_EQ(value, c.accepted ? std::stoi(c.text) : 6000) << c.text;
-        EXPECT_EQ(err.text(), c.accepted ? std::string()
-                                         : std::string("***ERROR*** option port: the value [")
-                                               + c.text
-                                               + "] is refused; it takes a whole number from 1 "
-                                                 "to 65535\n");
-    }
-
-    double version = 14.0;
-    vorn::ParamGeneric<double> entry("version", "v", &version, "",
-                                     vorn::ValueRange::halfOpen(8.0, 15.0));
-    StreamCapture err(std::cerr);
-    EXPECT_TRUE(entry.analyze("8"));
-    EXPECT_TRUE(entry.analyze("14.999"));
-    EXPECT_FALSE(entry.analyze("15"));
-    EXPECT_FALSE(entry.accepts("7.999"));
-    EXPECT_EQ(version, 14.999);
-    EXPECT_EQ(entry.acceptedValues(), "a number from 8 to below 15");
-}
-
-TEST(ValueRange, BoundsAndTheirText)
-{
-    struct Case {
-        vorn::ValueRange range;
-        bool whole;
-        std::vector<double> inside;
-        std::vector<double> outside;
-        const char* text;
-    };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Case cases[] = {
-        {vorn::ValueRange(), true, {-1e300, 0, 1e300}, {nan}, "a whole number"},
-        {vorn::ValueRange::closed(1, 65535), true, {1, 65535}, {0, 65536, nan},
-         "a whole number from 1 to 65535"},
-        {vorn::ValueRange::atLeast(10), true, {10, 1e300}, {9, -10, nan},
-         "a whole number from 10 up"},
-        {vorn::ValueRange::halfOpen(8, 15), false, {8, 14.999999}, {7.9999, 15, nan},
-         "a number from 8 to below 15"},
-        {vorn::ValueRange::closed(-0.5, 2.25), false, {-0.5, 2.25}, {-0.51, 2.26},
-         "a number from -0.5 to 2.25"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        for (const double v : c.inside) {
-            EXPECT_TRUE(c.range.contains(v)) << v;
-        }
-        for (const double v : c.outside) {
-            EXPECT_FALSE(c.range.contains(v)) << v;
-        }
-        EXPECT_EQ(c.range.describe(c.whole), c.text);
-        EXPECT_EQ(c.range.isBounded(), &c != &cases[0]);  // only the first has no bound
-    }
-}
-
-TEST(ParamEntity, WhatEachKindAccepts)
-{
-    std::string text;
-    bool flag = false;
-    vorn::ParamGeneric<std::string> str("host", "", &text, "");
-    vorn::ParamGeneric<bool> word("debug", "", &flag, "");
-    vorn::ParamSwitch sw("goalie", "", &flag, "");
-    EXPECT_TRUE(str.accepts(""));
-    EXPECT_TRUE(str.accepts("a b"));
-    EXPECT_TRUE(word.accepts("on"));
-    EXPECT_FALSE(word.accepts(""));
-    EXPECT_FALSE(word.accepts("On"));
-    EXPECT_TRUE(sw.accepts(""));
-    EXPECT_TRUE(sw.accepts("no"));
-    EXPECT_FALSE(sw.accepts("maybe"));
-    EXPECT_EQ(word.acceptedValues(), "one of true, false, on, off, yes, no, 1, 0");
-    EXPECT_EQ(sw.acceptedValues(), "no value, or one of true, false, on, off, yes, no, 1, 0");
-    // Nothing was stored by asking.
-    EXPECT_EQ(text, "");
-    EXPECT_FALSE(flag);
 }
 
 TEST(ParamEntity, DoubleRefusesNonFiniteWordsLikeAnyBadValue)

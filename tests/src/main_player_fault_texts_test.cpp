@@ -7,6 +7,7 @@
 #include <vorn/param/conf_file_parser.h>
 #include <vorn/param/param_map.h>
 
+#include "support/formation_copy.h"
 #include "support/program_run.h"
 #include "support/temp_file.h"
 
@@ -20,7 +21,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -28,6 +28,7 @@
 
 namespace {
 
+using vorn_test::FormationCopy;
 using vorn_test::ProgramRun;
 using vorn_test::TempDir;
 
@@ -38,25 +39,6 @@ const std::string TEAM = "vornT";
 const std::string BAD_HOST = std::string(70, 'a') + ".invalid";
 // A datagram to the limited broadcast address never leaves a socket without SO_BROADCAST.
 const char* const BROADCAST = "255.255.255.255";
-
-// The team's formation files copied into a folder of their own.
-class FormationCopy {
-public:
-    FormationCopy()
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(FORMATIONS)) {
-            const std::string name = entry.path().filename().string();
-            std::ofstream(M_dir.file(name), std::ios::binary)
-                << vorn_test::file_text(entry.path().string());
-        }
-    }
-
-    std::string path(const std::string& name) const { return M_dir.path() + "/" + name; }
-    const std::string& dir() const { return M_dir.path(); }
-
-private:
-    TempDir M_dir;
-};
 
 // What the resolver says for BAD_HOST, as the socket asks it.
 std::string resolver_text()
@@ -123,7 +105,7 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
     const std::string version_conf = scratch.file("version.conf");
     std::ofstream(version_conf) << "team_name: " << TEAM << "\nversion: 16\n";
     const std::string port_conf = scratch.file("port.conf");
-    std::ofstream(port_conf) << "port: 0\n";
+    std::ofstream(port_conf) << "port: abc\n";
     const std::string zero_link = scratch.file("zero.conf");
     ASSERT_EQ(::symlink("/dev/zero", zero_link.c_str()), 0);
     const std::string no_file = scratch.path() + "/none/player.conf";
@@ -172,7 +154,7 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
          "***ERROR*** CmdLineParser. No value for [--port]"},
         {"a value the player config file gives that its option refuses",
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--player-config", port_conf})); },
-         1, false, "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[0]"},
+         1, false, "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[abc]"},
         {"the address fails",
          [&] { return vorn_test::run_program(PLAYER, with_conf({"--host", BAD_HOST})); }, 1, false,
          TEAM + ": ***ERROR*** Failed to connect to [" + BAD_HOST + "]\n"},

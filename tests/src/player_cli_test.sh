@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The player program's start-up as a user meets it: help, option values, the configuration
-# file and folders, the server's refusal or silence, each with its exit status and its error
-# line; an exit signal ends it at any point of start-up.
+# The player program's start-up as a user meets it: help, the formation folder, the server's
+# address, refusal or silence, each with its exit status and its error line; an exit signal
+# ends it at any point of start-up. (Option values and the configuration file: the start-up
+# table test.)
 # usage: player_cli_test.sh <vorn_player> <formation directory>
 #
 # Run as root it moves itself into a private network namespace (unshare -n) where a small UDP
@@ -68,56 +69,6 @@ expect_in "$work/help.out" " Additional options:"
 [ "$(grep -cxF "$banner" "$work/help.out")" -eq 0 ] || fail "help printed the start-up banner"
 # the two decision-layer groups come last and in that order
 tail -4 "$work/help.out" | grep -q "NORVEL_base options" || fail "help: NORVEL_base options not last but one"
-
-# Option values the option cannot take: one line and status 1 before anything is read, so the
-# missing formation folder is never reported.
-nodir="$work/no-such-dir"
-ports="option --port takes a whole number from 1 to 65535"
-invalid="***ERROR*** CmdLineParser. Invalid value."
-expect port_negative 1 "$invalid name=[port] value=[-5]: $ports" \
-    --config_dir "$nodir" --port -5
-expect port_zero 1 "$invalid name=[port] value=[0]: $ports" \
-    --port 0 --config_dir "$nodir"
-expect port_high 1 "$invalid name=[p] value=[70000]: $ports" \
-    --config_dir "$nodir" -p 70000
-# a value that is not a number: the conversion's line first
-cast="bad lexical cast: source type value could not be interpreted as target  "
-expect port_word 1 "$cast[abc]
-$invalid name=[port] value=[abc]: $ports" \
-    --config_dir "$nodir" --port abc
-expect port_missing 1 "***ERROR*** CmdLineParser. No value for [--port]: $ports" \
-    --config_dir "$nodir" --port
-expect interval 1 "$invalid name=[interval_msec] value=[0]: option --interval_msec takes a whole number from 10 up" \
-    --config_dir "$nodir" --interval_msec 0
-expect wait 1 "$invalid name=[server_wait_seconds] value=[0]: option --server_wait_seconds takes a whole number from 1 up" \
-    --config_dir "$nodir" --server_wait_seconds 0
-expect version 1 "Unsupported client version: 7" \
-    --config_dir "$nodir" --version 7
-expect version_word 1 "$cast[v14]
-$invalid name=[version] value=[v14]: option --version takes a number from 8 to below 15" \
-    --config_dir "$nodir" --version v14
-expect team_name 1 "***ERROR*** option --team_name: the value [a(b] is refused; *" \
-    --config_dir "$nodir" --team_name 'a(b'
-
-# The player configuration file: a refused value, random bytes, a file that is missing.
-printf 'team_name: A\nport: abc\n' > "$work/bad.conf"
-expect config_value 1 "$cast[abc]
-***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[abc] in [$work/bad.conf]: option port takes a whole number from 1 to 65535" \
-    --config_dir "$nodir" --player-config "$work/bad.conf"
-printf 'version: 16\n' > "$work/version.conf"
-expect config_version 1 "Unsupported client version: 16" \
-    --config_dir "$nodir" --player-config "$work/version.conf"
-head -c 4096 /dev/urandom > "$work/random.conf"
-expect config_random 1 "***ERROR*** ConfFileParser. [$work/random.conf] *" \
-    --config_dir "$nodir" --player-config "$work/random.conf"
-expect config_missing 1 "***ERROR*** ConfFileParser. Failed to open config file [$nodir/p.conf]: No such file or directory" \
-    --config_dir "$conf" --player-config "$nodir/p.conf"
-
-# A log folder that --debug or --offline_logging needs is checked before connecting.
-expect log_dir_debug 1 "***ERROR*** option --log_dir: [$nodir] is not a folder the player can write to (--debug writes there): No such file or directory" \
-    --config_dir "$conf" --debug --log_dir "$nodir"
-expect log_dir_offline 1 "***ERROR*** option --log_dir: [$nodir] is not a folder the player can write to (--offline_logging writes there): No such file or directory" \
-    --config_dir "$conf" --offline_logging --log_dir "$nodir"
 
 # missing formation file: the strategy's lines, status 1, no banner
 mkdir "$work/conf"

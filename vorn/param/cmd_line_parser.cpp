@@ -92,6 +92,7 @@ bool CmdLineParser::parse(ParamMap& param_map)
         if (value == M_args.end()) {
             std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]"
                       << std::endl;
+            M_refused_option_names.push_back(param->longName());
             ++it;
             continue;
         }
@@ -101,6 +102,7 @@ bool CmdLineParser::parse(ParamMap& param_map)
         } else {
             std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=[" << name
                       << "] value=[" << *value << "]" << std::endl;
+            M_refused_option_names.push_back(param->longName());
             it = value;
         }
     }
@@ -112,47 +114,6 @@ bool CmdLineParser::parse(ParamMap& param_map)
         }
     }
     return M_args.empty();
-}
-
-bool CmdLineParser::check(const ParamMap& param_map, OptionRefusal& refusal) const
-{
-    for (auto it = M_args.begin(); it != M_args.end(); ++it) {
-        const std::string& arg = *it;
-        std::string name;
-        ParamPtr param;
-        if (starts_with(arg, "--")) {
-            name = arg.substr(2);
-            if (!name.empty()) {
-                param = param_map.findLongName(name);
-            }
-        } else if (arg.size() >= 2 && arg[0] == '-') {
-            name = arg.substr(1);
-            param = param_map.findShortName(name);
-        }
-        if (!param || param->isSwitch()) {
-            continue;
-        }
-
-        const std::string takes = ": option --" + param->longName() + " takes "
-                                  + param->acceptedValues();
-        const auto value = std::next(it);
-        if (value == M_args.end()) {
-            refusal.option_ = param->longName();
-            refusal.value_.clear();
-            refusal.line_ = "***ERROR*** CmdLineParser. No value for [--" + name + "]" + takes;
-            return false;
-        }
-        if (!param->accepts(*value)) {
-            refusal.option_ = param->longName();
-            refusal.value_ = *value;
-            refusal.line_ = param->refusalLines(
-                *value, "***ERROR*** CmdLineParser. Invalid value. name=[" + name + "] value=["
-                            + *value + "]" + takes);
-            return false;
-        }
-        it = value;
-    }
-    return true;
 }
 
 std::size_t CmdLineParser::count(const std::string& name) const

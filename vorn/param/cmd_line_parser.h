@@ -1,7 +1,6 @@
 #ifndef VORN_PARAM_CMD_LINE_PARSER_H
 #define VORN_PARAM_CMD_LINE_PARSER_H
 
-#include <vorn/param/option_refusal.h>
 #include <vorn/param/param_parser.h>
 
 #include <iosfwd>
@@ -18,6 +17,7 @@ private:
     std::list<std::string> M_args;
     std::vector<std::string> M_positional_options;
     std::vector<std::string> M_parsed_option_names;
+    std::vector<std::string> M_refused_option_names;
 
 public:
     /// Takes argv[1..argc-1], splitting "-name=value" into name and value and dropping a lone
@@ -29,17 +29,15 @@ public:
     /// Consumes the options the group knows; true when no argument at all is left.
     bool parse(ParamMap& param_map) override;
 
-    /// Walks the arguments as parse does but stores and prints nothing: false at the first of
-    /// the group's options that has no value or a value its entry refuses. The refusal's lines
-    /// are the ones parse would print for it, the last followed by what the option takes.
-    bool check(const ParamMap& param_map, OptionRefusal& refusal) const;
-
     /// The arguments not consumed yet, in order.
     const std::list<std::string>& args() const { return M_args; }
     /// The remaining arguments that do not look like options (as of the last parse).
     const std::vector<std::string>& positionalOptions() const { return M_positional_options; }
     /// The long name of every option consumed so far, repeats included.
     const std::vector<std::string>& parsedOptionNames() const { return M_parsed_option_names; }
+    /// The long name of every option left in place so far because its value was missing or
+    /// refused, repeats included.
+    const std::vector<std::string>& refusedOptionNames() const { return M_refused_option_names; }
 
     /// How many times an option of this long name has been consumed (0 when never).
     std::size_t count(const std::string& name) const;

@@ -133,6 +133,7 @@ bool ConfFileParser::readText(std::string& text, std::string& line) const
 
 bool ConfFileParser::parse(ParamMap& param_map)
 {
+    M_refused_option_names.clear();
     std::string text;
     std::string line;
     if (!readText(text, line)) {
@@ -146,49 +147,8 @@ bool ConfFileParser::parse(ParamMap& param_map)
             std::cerr << "***ERROR*** ConfFileParser. "
                       << "Parse error at line " << s.line_ << " name=[" << s.name_
                       << "] value=[" << s.value_ << "]" << std::endl;
+            M_refused_option_names.push_back(param->longName());
         }
-    }
-    return true;
-}
-
-bool ConfFileParser::parseStrict(ParamMap& param_map, OptionRefusal& refusal)
-{
-    refusal = OptionRefusal();
-    std::string text;
-    if (!readText(text, refusal.line_)) {
-        return false;
-    }
-    const std::string file = "[" + M_file_path + "]";
-    if (text.find('\0') != std::string::npos) {
-        refusal.line_ = "***ERROR*** ConfFileParser. " + file
-                        + " is not a text file: it holds a NUL byte";
-        return false;
-    }
-
-    const std::vector<Setting> all = settings(text);
-    for (const Setting& s : all) {
-        // Names and values cut: they may be any bytes.
-        const std::string name = s.name_.substr(0, 64);
-        const std::string value = s.value_.substr(0, 64);
-        const ParamPtr param = param_map.findLongName(s.name_);
-        if (!param) {
-            refusal.line_ = "***ERROR*** ConfFileParser. " + file + " line "
-                            + std::to_string(s.line_) + ": unknown option [" + name + "]";
-            return false;
-        }
-        if (!param->accepts(s.value_)) {
-            refusal.option_ = param->longName();
-            refusal.value_ = s.value_;
-            refusal.line_ = param->refusalLines(
-                value, "***ERROR*** ConfFileParser. Parse error at line "
-                           + std::to_string(s.line_) + " name=[" + name + "] value=[" + value
-                           + "] in " + file + ": option " + param->longName() + " takes "
-                           + param->acceptedValues());
-            return false;
-        }
-    }
-    for (const Setting& s : all) {
-        param_map.findLongName(s.name_)->analyze(s.value_);
     }
     return true;
 }

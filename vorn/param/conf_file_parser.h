@@ -1,7 +1,6 @@
 #ifndef VORN_PARAM_CONF_FILE_PARSER_H
 #define VORN_PARAM_CONF_FILE_PARSER_H
 
-#include <vorn/param/option_refusal.h>
 #include <vorn/param/param_parser.h>
 
 #include <string>
@@ -16,6 +15,7 @@ private:
     const std::string M_file_path;
     const std::string M_delimiters;
     const std::string M_namespace;
+    std::vector<std::string> M_refused_option_names;
 
 public:
     /// Parser for the file at file_path; name_space, when not empty, is the prefix
@@ -23,17 +23,15 @@ public:
     ConfFileParser(const std::string& file_path, const std::string& delimiters,
                    const std::string& name_space);
 
-    /// Applies every line naming one of the group's long names; false when the file cannot be
-    /// read whole (it cannot be opened, is a directory, holds more than MAX_INPUT_FILE_BYTES
-    /// or reading fails), then with one error line and nothing stored.
+    /// Applies every line naming one of the group's long names (other names are passed over,
+    /// a refused value gets one error line); false when the file cannot be read whole (it
+    /// cannot be opened, is a directory, holds more than MAX_INPUT_FILE_BYTES or reading
+    /// fails), then with one error line and nothing stored.
     bool parse(ParamMap& param_map) override;
 
-    /// All or nothing, and silent: stores every setting only when the file can be read whole,
-    /// is text (no NUL byte), names only the group's long names and gives only values their
-    /// entries take. Otherwise false, nothing stored, and the refusal holds the lines about
-    /// the first fault: the ones parse would print for it where parse has them, with the cause
-    /// after the last.
-    bool parseStrict(ParamMap& param_map, OptionRefusal& refusal);
+    /// The long name of every option whose value a line gave and its entry refused, in the
+    /// order of the lines (by the last parse).
+    const std::vector<std::string>& refusedOptionNames() const { return M_refused_option_names; }
 
 private:
     struct Setting {

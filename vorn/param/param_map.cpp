@@ -26,32 +26,10 @@ bool is_false(const std::string& s)
     return s == "false" || s == "off" || s == "0" || s == "no";
 }
 
-template <typename T>
-std::string bad_cast_fault(const std::string& value_str)
+void report_bad_cast(const std::string& value_str)
 {
-    T value{};
-    return lexical_cast(value_str, value)
-               ? std::string()
-               : std::string(LEXICAL_CAST_ERROR) + "  [" + value_str + "]";
+    std::cerr << LEXICAL_CAST_ERROR << "  [" << value_str << "]" << std::endl;
 }
-
-// A text that is not a boolean word; the empty text is refused without a line.
-std::string not_boolean_fault(const char* kind, const std::string& value_str)
-{
-    if (value_str.empty() || is_true(value_str) || is_false(value_str)) {
-        return std::string();
-    }
-    return std::string(__FILE__) + ':' + std::to_string(__LINE__)
-           + " ***ERROR*** Unexpected value string: type " + kind + ". [" + value_str + "]";
-}
-
-void report_out_of_range(const ParamEntity& param, const std::string& value_str)
-{
-    std::cerr << "***ERROR*** option " << param.longName() << ": " << param.refusal(value_str)
-              << std::endl;
-}
-
-const char* const BOOLEAN_WORDS = "one of true, false, on, off, yes, no, 1, 0";
 
 // Splits at every white-space character; neighbouring separators leave empty words.
 std::vector<std::string> split_words(const std::string& text)
@@ -78,18 +56,6 @@ ParamEntity::ParamEntity(const std::string& long_name, const std::string& short_
 {
 }
 
-std::string ParamEntity::refusal(const std::string& value_str) const
-{
-    return "the value [" + value_str + "] is refused; it takes " + acceptedValues();
-}
-
-std::string ParamEntity::refusalLines(const std::string& value_str,
-                                      const std::string& parser_line) const
-{
-    const std::string own = formFault(value_str);
-    return own.empty() ? parser_line : own + "\n" + parser_line;
-}
-
 std::ostream& ParamEntity::printFormat(std::ostream& os) const
 {
     os << "--" << M_long_name;
@@ -107,36 +73,11 @@ std::ostream& ParamEntity::printFormat(std::ostream& os) const
 template <>
 bool ParamGeneric<int>::analyze(const std::string& value_str)
 {
-    int value = 0;
-    if (!lexical_cast(value_str, value)) {
-        std::cerr << formFault(value_str) << std::endl;
+    if (!lexical_cast(value_str, *M_value_ptr)) {
+        report_bad_cast(value_str);
         return false;
     }
-    if (!M_range.contains(value)) {
-        report_out_of_range(*this, value_str);
-        return false;
-    }
-    *M_value_ptr = value;
     return true;
-}
-
-template <>
-bool ParamGeneric<int>::accepts(const std::string& value_str) const
-{
-    int value = 0;
-    return lexical_cast(value_str, value) && M_range.contains(value);
-}
-
-template <>
-std::string ParamGeneric<int>::formFault(const std::string& value_str) const
-{
-    return bad_cast_fault<int>(value_str);
-}
-
-template <>
-std::string ParamGeneric<int>::acceptedValues() const
-{
-    return M_range.describe(true);
 }
 
 template <>
@@ -148,36 +89,11 @@ std::ostream& ParamGeneric<int>::printValue(std::ostream& os) const
 template <>
 bool ParamGeneric<double>::analyze(const std::string& value_str)
 {
-    double value = 0.0;
-    if (!lexical_cast(value_str, value)) {
-        std::cerr << formFault(value_str) << std::endl;
+    if (!lexical_cast(value_str, *M_value_ptr)) {
+        report_bad_cast(value_str);
         return false;
     }
-    if (!M_range.contains(value)) {
-        report_out_of_range(*this, value_str);
-        return false;
-    }
-    *M_value_ptr = value;
     return true;
-}
-
-template <>
-bool ParamGeneric<double>::accepts(const std::string& value_str) const
-{
-    double value = 0.0;
-    return lexical_cast(value_str, value) && M_range.contains(value);
-}
-
-template <>
-std::string ParamGeneric<double>::formFault(const std::string& value_str) const
-{
-    return bad_cast_fault<double>(value_str);
-}
-
-template <>
-std::string ParamGeneric<double>::acceptedValues() const
-{
-    return M_range.describe(false);
 }
 
 template <>
@@ -199,24 +115,6 @@ std::ostream& ParamGeneric<std::string>::printValue(std::ostream& os) const
     return os << '"' << *M_value_ptr << '"';
 }
 
-template <>
-bool ParamGeneric<std::string>::accepts(const std::string&) const
-{
-    return true;
-}
-
-template <>
-std::string ParamGeneric<std::string>::formFault(const std::string&) const
-{
-    return std::string();
-}
-
-template <>
-std::string ParamGeneric<std::string>::acceptedValues() const
-{
-    return "any text";
-}
-
 bool ParamGeneric<bool>::analyze(const std::string& value_str)
 {
     if (value_str.empty()) {
@@ -230,23 +128,10 @@ bool ParamGeneric<bool>::analyze(const std::string& value_str)
         *M_value_ptr = M_negate;
         return true;
     }
-    std::cerr << formFault(value_str) << std::endl;
+    std::cerr << __FILE__ << ':' << __LINE__
+              << " ***ERROR*** Unexpected value string: type bool. [" << value_str << "]"
+              << std::endl;
     return false;
-}
-
-std::string ParamGeneric<bool>::formFault(const std::string& value_str) const
-{
-    return not_boolean_fault("bool", value_str);
-}
-
-bool ParamGeneric<bool>::accepts(const std::string& value_str) const
-{
-    return is_true(value_str) || is_false(value_str);
-}
-
-std::string ParamGeneric<bool>::acceptedValues() const
-{
-    return BOOLEAN_WORDS;
 }
 
 std::ostream& ParamGeneric<bool>::printValue(std::ostream& os) const
@@ -266,23 +151,10 @@ bool ParamSwitch::analyze(const std::string& value_str)
         *M_value_ptr = M_negate;
         return true;
     }
-    std::cerr << formFault(value_str) << std::endl;
+    std::cerr << __FILE__ << ':' << __LINE__
+              << " ***ERROR*** Unexpected value string: type switch. [" << value_str << "]"
+              << std::endl;
     return false;
-}
-
-std::string ParamSwitch::formFault(const std::string& value_str) const
-{
-    return not_boolean_fault("switch", value_str);
-}
-
-bool ParamSwitch::accepts(const std::string& value_str) const
-{
-    return value_str.empty() || is_true(value_str) || is_false(value_str);
-}
-
-std::string ParamSwitch::acceptedValues() const
-{
-    return std::string("no value, or ") + BOOLEAN_WORDS;
 }
 
 std::ostream& ParamSwitch::printValue(std::ostream& os) const
@@ -323,15 +195,14 @@ ParamMap::Registrar& register_entry(ParamMap& param_map, const std::string& long
 template <typename T>
 ParamMap::Registrar& register_value(ParamMap& param_map, const std::string& long_name,
                                     const std::string& short_name, T* value_ptr,
-                                    const char* description,
-                                    const ValueRange& range = ValueRange())
+                                    const char* description)
 {
     if (!value_ptr) {
         report_null_pointer(long_name);
         return param_map.add();
     }
-    return param_map.add(std::make_shared<ParamGeneric<T>>(long_name, short_name, value_ptr,
-                                                           description, range));
+    return param_map.add(
+        std::make_shared<ParamGeneric<T>>(long_name, short_name, value_ptr, description));
 }
 
 }  // namespace
@@ -349,23 +220,6 @@ ParamMap::Registrar& ParamMap::Registrar::operator()(const std::string& long_nam
                                                      const char* description)
 {
     return register_value(M_param_map, long_name, short_name, value_ptr, description);
-}
-
-ParamMap::Registrar& ParamMap::Registrar::operator()(const std::string& long_name,
-                                                     const std::string& short_name,
-                                                     int* value_ptr, const char* description,
-                                                     const ValueRange& range)
-{
-    return register_value(M_param_map, long_name, short_name, value_ptr, description, range);
-}
-
-ParamMap::Registrar& ParamMap::Registrar::operator()(const std::string& long_name,
-                                                     const std::string& short_name,
-                                                     double* value_ptr,
-                                                     const char* description,
-                                                     const ValueRange& range)
-{
-    return register_value(M_param_map, long_name, short_name, value_ptr, description, range);
 }
 
 ParamMap::Registrar& ParamMap::Registrar::operator()(const std::string& long_name,

@@ -4,8 +4,6 @@
 // Named options: an entry binds one program variable to a long name, an optional short name
 // and a help text; a ParamMap is one captioned group of entries, filled by the parsers.
 
-#include <vorn/param/value_range.h>
-
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -42,19 +40,6 @@ public:
     /// True after storing the parsed text in the variable; false (variable unchanged, an
     /// error line on the standard error stream when the text is unacceptable) otherwise.
     virtual bool analyze(const std::string& value_str) = 0;
-    /// True when analyze would store the text; stores and writes nothing.
-    virtual bool accepts(const std::string& value_str) const = 0;
-    /// What the option takes, for error lines (e.g. "a whole number from 1 to 65535").
-    virtual std::string acceptedValues() const = 0;
-    /// The line, without newline, that analyze writes for a text it cannot read as a value of
-    /// this kind; empty when the text reads (also when it is out of range) or when analyze
-    /// refuses it without a line.
-    virtual std::string formFault(const std::string& value_str) const = 0;
-    /// One line, without newline: the value is refused and what the option takes.
-    std::string refusal(const std::string& value_str) const;
-    /// A parser's refusal of value_str: the line analyze writes for it, when it has one,
-    /// then parser_line; no newline at the end.
-    std::string refusalLines(const std::string& value_str, const std::string& parser_line) const;
     /// Writes the usage form "--long [ -s ] <Value>" (no " <Value>" for switches); returns os.
     virtual std::ostream& printFormat(std::ostream& os) const;
     /// Writes the variable's current value; returns os.
@@ -69,28 +54,18 @@ template <typename T>
 class ParamGeneric : public ParamEntity {
 private:
     T* M_value_ptr;
-    // int and double: the values taken; a string takes any text.
-    ValueRange M_range;
 
 public:
-    /// Entry bound to *value_ptr, which must not be null; numbers limited to range.
+    /// Entry bound to *value_ptr, which must not be null.
     ParamGeneric(const std::string& long_name, const std::string& short_name, T* value_ptr,
-                 const char* description, const ValueRange& range = ValueRange())
-        : ParamEntity(long_name, short_name, description), M_value_ptr(value_ptr),
-          M_range(range)
+                 const char* description)
+        : ParamEntity(long_name, short_name, description), M_value_ptr(value_ptr)
     {
     }
 
-    /// The values a number option takes.
-    const ValueRange& range() const { return M_range; }
-
-    /// int, double: true for a finite number of the kind within the range, else false with
-    /// the conversion error line or the range error line; std::string: always true, the text
-    /// is stored unchanged.
+    /// int, double: true for a whole finite number, else false with the conversion error
+    /// line; std::string: always true, the text is stored unchanged.
     bool analyze(const std::string& value_str) override;
-    bool accepts(const std::string& value_str) const override;
-    std::string acceptedValues() const override;
-    std::string formFault(const std::string& value_str) const override;
     /// int and double as the stream formats them; a string between double quotes.
     std::ostream& printValue(std::ostream& os) const override;
 };
@@ -108,24 +83,6 @@ template <>
 bool ParamGeneric<std::string>::analyze(const std::string& value_str);
 template <>
 std::ostream& ParamGeneric<std::string>::printValue(std::ostream& os) const;
-template <>
-bool ParamGeneric<int>::accepts(const std::string& value_str) const;
-template <>
-std::string ParamGeneric<int>::acceptedValues() const;
-template <>
-bool ParamGeneric<double>::accepts(const std::string& value_str) const;
-template <>
-std::string ParamGeneric<double>::acceptedValues() const;
-template <>
-bool ParamGeneric<std::string>::accepts(const std::string& value_str) const;
-template <>
-std::string ParamGeneric<std::string>::acceptedValues() const;
-template <>
-std::string ParamGeneric<int>::formFault(const std::string& value_str) const;
-template <>
-std::string ParamGeneric<double>::formFault(const std::string& value_str) const;
-template <>
-std::string ParamGeneric<std::string>::formFault(const std::string& value_str) const;
 
 /// Entry for a bool option that takes a boolean word as its value.
 template <>
@@ -146,9 +103,6 @@ public:
     /// True after storing a boolean word; false without a message for the empty text and
     /// false with an error line for any other text.
     bool analyze(const std::string& value_str) override;
-    bool accepts(const std::string& value_str) const override;
-    std::string acceptedValues() const override;
-    std::string formFault(const std::string& value_str) const override;
     /// Writes "true" or "false" and leaves the stream in alphabetic-boolean mode.
     std::ostream& printValue(std::ostream& os) const override;
 };
@@ -173,9 +127,6 @@ public:
     /// True for the empty text (sets the switch) or a boolean word; false with an error line
     /// for any other text.
     bool analyze(const std::string& value_str) override;
-    bool accepts(const std::string& value_str) const override;
-    std::string acceptedValues() const override;
-    std::string formFault(const std::string& value_str) const override;
     /// Writes "on" or "off".
     std::ostream& printValue(std::ostream& os) const override;
 };
@@ -230,14 +181,6 @@ public:
         /// Registers a double option; a null pointer is refused with an error line.
         Registrar& operator()(const std::string& long_name, const std::string& short_name,
                               double* value_ptr, const char* description);
-        /// Registers an int option that takes only the values within range.
-        Registrar& operator()(const std::string& long_name, const std::string& short_name,
-                              int* value_ptr, const char* description,
-                              const ValueRange& range);
-        /// Registers a double option that takes only the values within range.
-        Registrar& operator()(const std::string& long_name, const std::string& short_name,
-                              double* value_ptr, const char* description,
-                              const ValueRange& range);
         /// Registers a bool option; a null pointer is refused with an error line.
         Registrar& operator()(const std::string& long_name, const std::string& short_name,
                               bool* value_ptr, const char* description);

@@ -6,7 +6,6 @@
 #include <vorn/common/logger.h>
 #include <vorn/param/cmd_line_parser.h>
 #include <vorn/param/conf_file_parser.h>
-#include <vorn/param/lexical_cast.h>
 #include <vorn/param/param_map.h>
 #include <vorn/player/ball_object.h>
 #include <vorn/player/player_command.h>
@@ -17,27 +16,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace vorn {
 
 namespace {
 
-// The error line of a refused option value; a protocol version that is a number outside the
-// versions spoken here has its own line.
-void report_refusal(const OptionRefusal& refusal)
+// A port outside this range would reach another server than the one asked for.
+constexpr int MIN_PORT = 1;
+constexpr int MAX_PORT = 65535;
+
+bool contains(const std::vector<std::string>& names, const std::string& name)
 {
-    double version = 0.0;
-    if (refusal.option_ == "version" && lexical_cast(refusal.value_, version)) {
-        std::cerr << "Unsupported client version: " << version << std::endl;
-        return;
-    }
-    std::cerr << refusal.line_ << std::endl;
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
@@ -134,13 +132,6 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
     ParamMap player_param_map("Player options");
     M_config.createParamMap(player_param_map);
 
-    // Every value on the command line is checked before anything is read: the first fault
-    // is the one reported.
-    OptionRefusal refusal;
-    if (!cmd_parser.check(system_param_map, refusal)) {
-        report_refusal(refusal);
-        return false;
-    }
     cmd_parser.parse(system_param_map);
 
     if (help) {
@@ -150,27 +141,25 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
-    if (!cmd_parser.check(player_param_map, refusal)) {
-        report_refusal(refusal);
-        return false;
-    }
-
+    // Values the parsers refused have had their lines; the start goes on without them, and
+    // the command line is applied after the file whatever became of it.
+    std::vector<std::string> refused;
     if (!player_config_file.empty()) {
-        // A file that cannot be read whole would leave the player with the wrong team, goalie
-        // flag or host: stop instead.
         ConfFileParser conf_parser(player_config_file, ":=", "");
-        if (!conf_parser.parseStrict(player_param_map, refusal)) {
-            report_refusal(refusal);
-            return false;
-        }
+        conf_parser.parse(player_param_map);
+        refused = conf_parser.refusedOptionNames();
     }
 
     cmd_parser.parse(player_param_map);
+    refused.insert(refused.end(), cmd_parser.refusedOptionNames().begin(),
+                   cmd_parser.refusedOptionNames().end());
 
-    if (!PlayerInitCommand::isSendableTeamName(M_config.teamName())) {
-        std::cerr << "***ERROR*** option --team_name: the value [" << M_config.teamName()
-                  << "] is refused; it takes a name without blanks, control characters,"
-                  << " parentheses or double quotes" << std::endl;
+    if (M_config.version() < 8.0 || 15.0 <= M_config.version()) {
+        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+        return false;
+    }
+
+    if (!checkServerOptions(refused)) {
         return false;
     }
 
@@ -195,6 +184,40 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
 }
 
 bool
+PlayerAgent::checkServerOptions(const std::vector<std::string>& refused) const
+{
+    const struct {
+        const char* name;
+        int value;
+    } ports[] = {
+        {"port", M_config.port()},
+        {"debug_server_port", M_config.debugServerPort()},
+    };
+    for (const auto& port : ports) {
+        const std::string takes = "takes a whole number from " + std::to_string(MIN_PORT)
+                                  + " to " + std::to_string(MAX_PORT);
+        // A value a parser refused leaves the default, which may be another server's port.
+        if (contains(refused, port.name)) {
+            std::cerr << "***ERROR*** option --" << port.name << ' ' << takes << std::endl;
+            return false;
+        }
+        if (port.value < MIN_PORT || MAX_PORT < port.value) {
+            std::cerr << "***ERROR*** option --" << port.name << ": the value [" << port.value
+                      << "] is refused; it " << takes << std::endl;
+            return false;
+        }
+    }
+
+    if (!PlayerInitCommand::isSendableTeamName(M_config.teamName())) {
+        std::cerr << "***ERROR*** option --team_name: the value [" << M_config.teamName()
+                  << "] is refused; it takes a name without blanks, control characters,"
+                  << " parentheses or double quotes" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool
 PlayerAgent::checkLogDir() const
 {
     const bool online = (M_client->clientMode() == BasicClient::ONLINE);
@@ -203,7 +226,8 @@ PlayerAgent::checkLogDir() const
         return true;
     }
 
-    const std::string& dir = M_config.logDir();
+    // The file names put an empty folder name nowhere: the working directory.
+    const std::string dir = M_config.logDir().empty() ? std::string(".") : M_config.logDir();
     struct stat st {};
     int err = 0;
     if (::stat(dir.c_str(), &st) != 0) {

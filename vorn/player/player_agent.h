@@ -16,6 +16,7 @@
 #include <vorn/player/world_model.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -57,8 +58,12 @@ private:
 
     friend class PlayerAgentTestAccess;  // action tests read the registered actions
 
+    /// True unless a port option was refused by a parser (named in refused) or lies outside
+    /// 1 to 65535, or the team name cannot be sent in the init command (then one error line).
+    bool checkServerOptions(const std::vector<std::string>& refused) const;
+
     /// True unless --debug or --offline_logging would write to a log_dir that is not a
-    /// writable folder (then one error line).
+    /// writable folder (then one error line); an empty log_dir is the working directory.
     bool checkLogDir() const;
 
 public:
@@ -86,10 +91,11 @@ public:
 
 protected:
     /// Reads "System options" and "Player options" (a player-config file first, then the
-    /// command line); false stops the start-up. Every command-line value is checked before
-    /// the file is read; the first fault is reported in one error line. A log_dir that
-    /// --debug or --offline_logging would write to must be a writable folder. A derived agent
-    /// calls this first.
+    /// command line, which wins); values the parsers refuse are reported and passed over.
+    /// False stops the start-up, with one error line: help, a protocol version outside
+    /// [8, 15), a refused or out-of-range port, a team name the init cannot carry, or a
+    /// log_dir that --debug or --offline_logging would write to and is not a writable
+    /// folder. A derived agent calls this first.
     bool initImpl(CmdLineParser& cmd_parser) override;
 
     /// Connects to the server and sends init (or reconnect).

@@ -1,7 +1,6 @@
 #include <vorn/player/player_config.h>
 
 #include <vorn/param/param_map.h>
-#include <vorn/param/value_range.h>
 
 namespace vorn {
 
@@ -80,60 +79,50 @@ void PlayerConfig::setDefaultParam()
 
 void PlayerConfig::createParamMap(ParamMap& param_map)
 {
-    // Every number option with the values it takes; the parsers refuse any other. Waits,
-    // thresholds and count limits have no upper bound; the interval starts at 10 ms, the
-    // client's own floor.
-    const ValueRange PORTS = ValueRange::closed(1, 65535);
-    const ValueRange NOT_NEGATIVE = ValueRange::atLeast(0);
-
     param_map.add()
         ("team_name", "t", &M_team_name, "specifies team name string.")
         ("version", "v", &M_version,
-         "specifies the protocol version to communicate with the rcssserver.",
-         ValueRange::halfOpen(8.0, 15.0))
+         "specifies the protocol version to communicate with the rcssserver.")
         ("reconnect", "r", &M_reconnect_number,
          "recconect to the rcssserver. This option requres the player's uniform number for "
-         "the reconnection.",
-         ValueRange::closed(0, 11))
+         "the reconnection.")
         ("goalie", "g", BoolSwitch(&M_goalie), "")
-        ("interval_msec", "", &M_interval_msec, "", ValueRange::atLeast(10))
-        ("server_wait_seconds", "", &M_server_wait_seconds, "", ValueRange::atLeast(1))
-        ("wait_time_thr_synch_view", "", &M_wait_time_thr_synch_view, "", NOT_NEGATIVE)
-        ("wait_time_thr_nosynch_view", "", &M_wait_time_thr_nosynch_view, "", NOT_NEGATIVE)
-        ("normal_view_time_thr", "", &M_normal_view_time_thr, "", NOT_NEGATIVE)
+        ("interval_msec", "", &M_interval_msec, "")
+        ("server_wait_seconds", "", &M_server_wait_seconds, "")
+        ("wait_time_thr_synch_view", "", &M_wait_time_thr_synch_view, "")
+        ("wait_time_thr_nosynch_view", "", &M_wait_time_thr_nosynch_view, "")
+        ("normal_view_time_thr", "", &M_normal_view_time_thr, "")
         ("host", "h", &M_rcssserver_host, "")
-        ("port", "p", &M_rcssserver_port, "", PORTS)
-        ("compression", "", &M_compression, "", ValueRange::closed(-1, 9))
-        ("clang_min", "", &M_clang_min, "", NOT_NEGATIVE)
-        ("clang_max", "", &M_clang_max, "", NOT_NEGATIVE)
+        ("port", "p", &M_rcssserver_port, "")
+        ("compression", "", &M_compression, "")
+        ("clang_min", "", &M_clang_min, "")
+        ("clang_max", "", &M_clang_max, "")
         ("use_communication", "", &M_use_communication, "")
         ("hear_opponent_audio", "", &M_hear_opponent_audio, "")
         ("use_fullstate", "", &M_use_fullstate, "")
         ("debug_fullstate", "", &M_debug_fullstate, "")
         ("synch_see", "", &M_synch_see, "")
-        ("self_pos_count_thr", "", &M_self_pos_count_thr, "", NOT_NEGATIVE)
-        ("self_vel_count_thr", "", &M_self_vel_count_thr, "", NOT_NEGATIVE)
-        ("self_face_count_thr", "", &M_self_face_count_thr, "", NOT_NEGATIVE)
-        ("ball_pos_count_thr", "", &M_ball_pos_count_thr, "", NOT_NEGATIVE)
-        ("ball_rpos_count_thr", "", &M_ball_rpos_count_thr, "", NOT_NEGATIVE)
-        ("ball_vel_count_thr", "", &M_ball_vel_count_thr, "", NOT_NEGATIVE)
-        ("player_pos_count_thr", "", &M_player_pos_count_thr, "", NOT_NEGATIVE)
-        ("player_vel_count_thr", "", &M_player_vel_count_thr, "", NOT_NEGATIVE)
-        ("player_face_count_thr", "", &M_player_face_count_thr, "", NOT_NEGATIVE)
+        ("self_pos_count_thr", "", &M_self_pos_count_thr, "")
+        ("self_vel_count_thr", "", &M_self_vel_count_thr, "")
+        ("self_face_count_thr", "", &M_self_face_count_thr, "")
+        ("ball_pos_count_thr", "", &M_ball_pos_count_thr, "")
+        ("ball_rpos_count_thr", "", &M_ball_rpos_count_thr, "")
+        ("ball_vel_count_thr", "", &M_ball_vel_count_thr, "")
+        ("player_pos_count_thr", "", &M_player_pos_count_thr, "")
+        ("player_vel_count_thr", "", &M_player_vel_count_thr, "")
+        ("player_face_count_thr", "", &M_player_face_count_thr, "")
         ("player_number", "n", &M_player_number,
-         "specifies the player's position number (not a uniform number).",
-         ValueRange::closed(0, 11))
+         "specifies the player's position number (not a uniform number).")
         ("config_dir", "", &M_config_dir, "")
         ("debug", "", BoolSwitch(&M_debug), "")
         ("log_dir", "", &M_log_dir, "")
         ("debug_server_connect", "", BoolSwitch(&M_debug_server_connect), "")
         ("debug_server_logging", "", BoolSwitch(&M_debug_server_logging), "")
         ("debug_server_host", "", &M_debug_server_host, "")
-        ("debug_server_port", "", &M_debug_server_port, "", PORTS)
+        ("debug_server_port", "", &M_debug_server_port, "")
         ("offline_logging", "", BoolSwitch(&M_offline_logging), "")
         ("offline_log_ext", "", &M_offline_log_ext, "")
-        ("offline_client_number", "", &M_offline_client_number, "",
-         ValueRange::closed(-1, 11))
+        ("offline_client_number", "", &M_offline_client_number, "")
         ("debug_log_ext", "", &M_debug_log_ext, "")
         ("debug_system", "", BoolSwitch(&M_debug_system), "")
         ("debug_sensor", "", BoolSwitch(&M_debug_sensor), "")

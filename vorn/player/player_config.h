@@ -117,9 +117,7 @@ public:
     void setDefaultParam();
 
     /// Registers the 61 options, bound to this object's fields, into param_map; the fields
-    /// keep their values. Every number option carries the range of values it takes (ports 1
-    /// to 65535, protocol version from 8 to below 15, ...). Names already taken in param_map
-    /// are refused by the group.
+    /// keep their values. Names already taken in param_map are refused by the group.
     void createParamMap(ParamMap& param_map);
 
     /// Returns the team name sent in the init command.
