@@ -111,19 +111,14 @@ void SamplePlayer::stopOnFailure()
 
 bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
 {
-    // The options come first: a refused value ends the start-up before any file is read.
-    const bool ok = vorn::PlayerAgent::initImpl(cmd_parser);
-    const bool help = cmd_parser.count("help") > 0;
-    if (!ok && !help) {
-        return false;
-    }
-
-    Strategy::i().init(cmd_parser);
+    // Every group reads its options, so that help prints them all.
+    bool ok = vorn::PlayerAgent::initImpl(cmd_parser);
+    ok = Strategy::i().init(cmd_parser) && ok;
 
     vorn::ParamMap my_params("Additional options");
     cmd_parser.parse(my_params);
 
-    if (help) {
+    if (cmd_parser.count("help") > 0) {
         my_params.printHelp(std::cout, true);
         return false;
     }
@@ -132,6 +127,10 @@ bool SamplePlayer::initImpl(vorn::CmdLineParser& cmd_parser)
         std::cerr << "player: ***WARNING*** detected unsuppprted options: ";
         cmd_parser.print(std::cerr);
         std::cerr << std::endl;
+    }
+
+    if (!ok) {
+        return false;
     }
 
     // Another agent of the process (the tests, the fuzz target) has read them already.
