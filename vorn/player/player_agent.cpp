@@ -193,9 +193,9 @@ PlayerAgent::checkServerOptions(const std::vector<std::string>& refused) const
         {"port", M_config.port()},
         {"debug_server_port", M_config.debugServerPort()},
     };
+    const std::string takes = "takes a whole number from " + std::to_string(MIN_PORT) + " to "
+                              + std::to_string(MAX_PORT);
     for (const auto& port : ports) {
-        const std::string takes = "takes a whole number from " + std::to_string(MIN_PORT)
-                                  + " to " + std::to_string(MAX_PORT);
         // A value a parser refused leaves the default, which may be another server's port.
         if (contains(refused, port.name)) {
             std::cerr << "***ERROR*** option --" << port.name << ' ' << takes << std::endl;
