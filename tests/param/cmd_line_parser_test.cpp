@@ -135,9 +135,14 @@ TEST(CmdLineParserParse, Walk)
          "bad lexical cast: source type value could not be interpreted as target  [--goalie]\n"
          "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[--goalie]\n"},
         {"refused non-finite value, then a good one", {"-p", "nan", "x", "-p", "7"},
-         {"-p", "nan", "x"}, {"nan", "x"}, {"port"}, {"port"}, 7, false, "vorn",
+         {"-p", "nan", "x"}, {"nan", "x"}, {"port"}, {}, 7, false, "vorn",
          "bad lexical cast: source type value could not be interpreted as target  [nan]\n"
          "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[nan]\n"},
+        {"good value, then two refused ones", {"-p", "7", "--port", "x", "-p"},
+         {"--port", "x", "-p"}, {"x"}, {"port"}, {"port"}, 7, false, "vorn",
+         "bad lexical cast: source type value could not be interpreted as target  [x]\n"
+         "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[x]\n"
+         "***ERROR*** CmdLineParser. No value for [--p]\n"},
         {"later value wins", {"--port", "1", "-p", "2", "--port=3"}, {}, {},
          {"port", "port", "port"}, {}, 3, false, "vorn", ""},
         {"names are case-sensitive", {"--Port", "1", "-P"}, {"--Port", "1", "-P"}, {"1"}, {},

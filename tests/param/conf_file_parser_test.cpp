@@ -40,6 +40,7 @@ struct LineCase {
     const char* text;
     int port;
     const char* errors;
+    bool port_refused = false;  // the last value the file gave the port was refused
 };
 
 TEST(ConfFileParser, SeparatorsAndComments)
@@ -63,13 +64,19 @@ TEST(ConfFileParser, SeparatorsAndComments)
         {"\n \t\n:\n", 6000, ""},
         {"port:=6001\n", 6000,
          "bad lexical cast: source type value could not be interpreted as target  [=6001]\n"
-         "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[=6001]\n"},
+         "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[=6001]\n", true},
         {"# comment\n\nport:\n", 6000,
          "bad lexical cast: source type value could not be interpreted as target  []\n"
-         "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[]\n"},
+         "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[]\n", true},
         {"port: 1\nport: 2x\nport: 3\n", 3,
          "bad lexical cast: source type value could not be interpreted as target  [2x]\n"
          "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[2x]\n"},
+        {"port: 1\nport: 2x\nport: 3y\n", 1,
+         "bad lexical cast: source type value could not be interpreted as target  [2x]\n"
+         "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[2x]\n"
+         "bad lexical cast: source type value could not be interpreted as target  [3y]\n"
+         "***ERROR*** ConfFileParser. Parse error at line 3 name=[port] value=[3y]\n",
+         true},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -80,6 +87,8 @@ TEST(ConfFileParser, SeparatorsAndComments)
         EXPECT_TRUE(parser.parse(options.group));
         EXPECT_EQ(options.port, c.port);
         EXPECT_EQ(err.text(), c.errors);
+        EXPECT_EQ(parser.refusedOptionNames(),
+                  c.port_refused ? std::vector<std::string>{"port"} : std::vector<std::string>{});
     }
 }
 

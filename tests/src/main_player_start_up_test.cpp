@@ -47,7 +47,8 @@ enum class KickTable { NONE, FOLDER, ENDLESS };
 struct Row {
     const char* name;
     // After the usual options (formations, the fake server's host and port, a short server
-    // wait); CONF stands for the configuration file's path, MISSING for a path to nothing.
+    // wait); CONF stands for the configuration file's path, MISSING for a path to nothing,
+    // PORT for the fake server's port.
     std::vector<std::string> args;
     const char* conf;  // the configuration file's text; nullptr: none
     KickTable kick_table;
@@ -60,6 +61,7 @@ struct Row {
     std::vector<std::string> absent;  // not on the standard error stream
     std::vector<std::string> out;     // on the standard output, in this order
     bool debug_log_here;  // the debug log NORVEL_base-7.log is made in the working folder
+    bool without_port = false;  // the usual --port is left out
 };
 
 std::ostream& operator<<(std::ostream& os, const Row& row)
@@ -155,6 +157,30 @@ const Row ROWS[] = {
       "***ERROR*** CmdLineParser. Invalid value. name=[interval_msec] value=[abc]\n",
       "player: ***WARNING*** detected unsuppprted options: --interval_msec abc \n"},
      {}, {}, false},
+    // A port is judged on its final value: the command line's last one, else the file's.
+    {"PortInTheFileThatIsNotANumberWithAGoodOneOnTheCommandLine", {"--player-config", "CONF"},
+     "port: abc\n", KickTable::NONE, Server::ANSWERS, 0, INIT, SETTINGS,
+     {CAST + "[abc]\n",
+      "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[abc]\n"},
+     {"option --port"}, {}, false},
+    {"PortThatIsNotANumberThenAGoodOne", {"--port", "abc", "--port", "PORT"}, nullptr,
+     KickTable::NONE, Server::ANSWERS, 0, INIT, SETTINGS,
+     {CAST + "[abc]\n", "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]\n",
+      "player: ***WARNING*** detected unsuppprted options: --port abc \n"},
+     {"option --port"}, {}, false},
+    {"DebugServerPortInTheFileThatIsNotANumberWithAGoodOneOnTheCommandLine",
+     {"--player-config", "CONF", "--debug_server_port", "6032"}, "debug_server_port: x\n",
+     KickTable::NONE, Server::ANSWERS, 0, INIT, SETTINGS,
+     {CAST + "[x]\n",
+      "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug_server_port] value=[x]\n"},
+     {"option --debug_server_port"}, {}, false},
+    {"DebugServerPortThatIsNotANumberThenAGoodOne",
+     {"--debug_server_port", "x", "--debug_server_port", "6032"}, nullptr, KickTable::NONE,
+     Server::ANSWERS, 0, INIT, SETTINGS,
+     {CAST + "[x]\n",
+      "***ERROR*** CmdLineParser. Invalid value. name=[debug_server_port] value=[x]\n",
+      "player: ***WARNING*** detected unsuppprted options: --debug_server_port x \n"},
+     {"option --debug_server_port"}, {}, false},
 
     // Faults: status 1, nothing sent.
     {"PortZero", {"--port", "0"}, nullptr, KickTable::NONE, Server::ANSWERS, 1, "", "",
@@ -163,8 +189,8 @@ const Row ROWS[] = {
      Server::ANSWERS, 1, "", "",
      {"***ERROR*** option --port: the value [70000] is refused; it " + PORTS + "\n"}, {}, {},
      false},
-    {"PortThatIsNotANumber", {"--port", "abc"}, nullptr, KickTable::NONE, Server::ANSWERS, 1,
-     "", "",
+    {"GoodPortThenOneThatIsNotANumber", {"--port", "PORT", "--port", "abc"}, nullptr,
+     KickTable::NONE, Server::ANSWERS, 1, "", "",
      {CAST + "[abc]\n", "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]\n",
       "***ERROR*** option --port " + PORTS + "\n",
       "player: ***WARNING*** detected unsuppprted options: --port abc \n"},
@@ -174,11 +200,26 @@ const Row ROWS[] = {
       "***ERROR*** option --port " + PORTS + "\n",
       "player: ***WARNING*** detected unsuppprted options: --port \n"},
      {}, {}, false},
-    {"PortInTheFileThatIsNotANumber", {"--player-config", "CONF"}, "port: abc\n",
-     KickTable::NONE, Server::ANSWERS, 1, "", "",
+    {"PortInTheFileThatIsNotANumberAndNoneOnTheCommandLine", {"--player-config", "CONF"},
+     "port: abc\n", KickTable::NONE, Server::ANSWERS, 1, "", "",
      {CAST + "[abc]\n",
       "***ERROR*** ConfFileParser. Parse error at line 1 name=[port] value=[abc]\n",
       "***ERROR*** option --port " + PORTS + "\n"},
+     {}, {}, false, true},
+    {"GoodDebugServerPortThenOneThatIsNotANumber",
+     {"--debug_server_port", "6032", "--debug_server_port", "x"}, nullptr, KickTable::NONE,
+     Server::ANSWERS, 1, "", "",
+     {CAST + "[x]\n",
+      "***ERROR*** CmdLineParser. Invalid value. name=[debug_server_port] value=[x]\n",
+      "***ERROR*** option --debug_server_port " + PORTS + "\n",
+      "player: ***WARNING*** detected unsuppprted options: --debug_server_port x \n"},
+     {}, {}, false},
+    {"DebugServerPortInTheFileThatIsNotANumberAndNoneOnTheCommandLine",
+     {"--player-config", "CONF"}, "debug_server_port: x\n", KickTable::NONE, Server::ANSWERS,
+     1, "", "",
+     {CAST + "[x]\n",
+      "***ERROR*** ConfFileParser. Parse error at line 1 name=[debug_server_port] value=[x]\n",
+      "***ERROR*** option --debug_server_port " + PORTS + "\n"},
      {}, {}, false},
     {"DebugServerPortInTheFileOutsideTheRange", {"--player-config", "CONF"},
      "debug_server_port: 0\n", KickTable::NONE, Server::ANSWERS, 1, "", "",
@@ -241,9 +282,13 @@ TEST_P(StartUp, LinesDatagramsAndStatus)
     }
 
     std::vector<std::string> args = {"--config_dir", config.dir(), "--host", "127.0.0.1",
-                                     "--port", port, "--server_wait_seconds", "3"};
+                                     "--server_wait_seconds", "3"};
+    if (!row.without_port) {
+        args.insert(args.end(), {"--port", port});
+    }
     for (const std::string& a : row.args) {
-        args.push_back(replaced(replaced(a, "CONF", conf.path()), "MISSING", missing));
+        args.push_back(replaced(replaced(replaced(a, "PORT", port), "CONF", conf.path()),
+                                "MISSING", missing));
     }
     const std::string debug_log = work.file("NORVEL_base-7.log");
 

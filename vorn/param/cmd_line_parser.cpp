@@ -92,17 +92,18 @@ bool CmdLineParser::parse(ParamMap& param_map)
         if (value == M_args.end()) {
             std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]"
                       << std::endl;
-            M_refused_option_names.push_back(param->longName());
+            noteValue(M_refused_option_names, param->longName(), true);
             ++it;
             continue;
         }
         if (param->analyze(*value)) {
             M_parsed_option_names.push_back(param->longName());
+            noteValue(M_refused_option_names, param->longName(), false);
             it = M_args.erase(it, std::next(value));
         } else {
             std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=[" << name
                       << "] value=[" << *value << "]" << std::endl;
-            M_refused_option_names.push_back(param->longName());
+            noteValue(M_refused_option_names, param->longName(), true);
             it = value;
         }
     }

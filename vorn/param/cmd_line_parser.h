@@ -35,8 +35,8 @@ public:
     const std::vector<std::string>& positionalOptions() const { return M_positional_options; }
     /// The long name of every option consumed so far, repeats included.
     const std::vector<std::string>& parsedOptionNames() const { return M_parsed_option_names; }
-    /// The long name of every option left in place so far because its value was missing or
-    /// refused, repeats included.
+    /// The long name of every option whose last value given so far was missing or refused
+    /// (the option was left in place), each once, in the order they were first refused.
     const std::vector<std::string>& refusedOptionNames() const { return M_refused_option_names; }
 
     /// How many times an option of this long name has been consumed (0 when never).

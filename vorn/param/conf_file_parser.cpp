@@ -143,12 +143,16 @@ bool ConfFileParser::parse(ParamMap& param_map)
 
     for (const Setting& s : settings(text)) {
         const ParamPtr param = param_map.findLongName(s.name_);
-        if (param && !param->analyze(s.value_)) {
+        if (!param) {
+            continue;
+        }
+        const bool refused = !param->analyze(s.value_);
+        if (refused) {
             std::cerr << "***ERROR*** ConfFileParser. "
                       << "Parse error at line " << s.line_ << " name=[" << s.name_
                       << "] value=[" << s.value_ << "]" << std::endl;
-            M_refused_option_names.push_back(param->longName());
         }
+        noteValue(M_refused_option_names, param->longName(), refused);
     }
     return true;
 }

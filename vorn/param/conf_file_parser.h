@@ -29,8 +29,8 @@ public:
     /// fails), then with one error line and nothing stored.
     bool parse(ParamMap& param_map) override;
 
-    /// The long name of every option whose value a line gave and its entry refused, in the
-    /// order of the lines (by the last parse).
+    /// The long name of every option whose last line gave a value its entry refused, each
+    /// once, in the order of the lines (by the last parse).
     const std::vector<std::string>& refusedOptionNames() const { return M_refused_option_names; }
 
 private:

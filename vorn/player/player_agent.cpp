@@ -142,7 +142,9 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
     }
 
     // Values the parsers refused have had their lines; the start goes on without them, and
-    // the command line is applied after the file whatever became of it.
+    // the command line is applied after the file whatever became of it. refused ends with
+    // the options whose final value was refused: the command line's last one where it gives
+    // the option, else the file's.
     std::vector<std::string> refused;
     if (!player_config_file.empty()) {
         ConfFileParser conf_parser(player_config_file, ":=", "");
@@ -151,8 +153,16 @@ PlayerAgent::initImpl(CmdLineParser& cmd_parser)
     }
 
     cmd_parser.parse(player_param_map);
-    refused.insert(refused.end(), cmd_parser.refusedOptionNames().begin(),
-                   cmd_parser.refusedOptionNames().end());
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [&](const std::string& name) {
+                                     return cmd_parser.count(name) != 0;
+                                 }),
+                  refused.end());
+    for (const std::string& name : cmd_parser.refusedOptionNames()) {
+        if (!contains(refused, name)) {
+            refused.push_back(name);
+        }
+    }
 
     if (M_config.version() < 8.0 || 15.0 <= M_config.version()) {
         std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
@@ -196,7 +206,7 @@ PlayerAgent::checkServerOptions(const std::vector<std::string>& refused) const
     const std::string takes = "takes a whole number from " + std::to_string(MIN_PORT) + " to "
                               + std::to_string(MAX_PORT);
     for (const auto& port : ports) {
-        // A value a parser refused leaves the default, which may be another server's port.
+        // The last value given was refused: the port kept may be another server's.
         if (contains(refused, port.name)) {
             std::cerr << "***ERROR*** option --" << port.name << ' ' << takes << std::endl;
             return false;
