@@ -57,7 +57,6 @@ using vorn::dlog;
 
 SamplePlayer::SamplePlayer()
     : vorn::PlayerAgent(),
-      M_communication(),
       M_field_evaluator(createFieldEvaluator()),
       M_action_generator(createActionGenerator()),
       M_stopped_by_failure(false)
@@ -96,8 +95,6 @@ SamplePlayer::SamplePlayer()
 
 SamplePlayer::~SamplePlayer()
 {
-    M_action_generator.reset();
-    M_field_evaluator.reset();
     M_communication.reset();
 }
 

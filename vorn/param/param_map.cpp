@@ -31,6 +31,24 @@ void report_bad_cast(const std::string& value_str)
     std::cerr << LEXICAL_CAST_ERROR << "  [" << value_str << "]" << std::endl;
 }
 
+// Stores a boolean word in *value_ptr (inverted when negate); any other text is refused with
+// an error line naming the entry's kind.
+bool store_boolean_word(const std::string& value_str, bool negate, const char* kind,
+                        bool* value_ptr)
+{
+    if (is_true(value_str)) {
+        *value_ptr = !negate;
+        return true;
+    }
+    if (is_false(value_str)) {
+        *value_ptr = negate;
+        return true;
+    }
+    std::cerr << __FILE__ << ':' << __LINE__ << " ***ERROR*** Unexpected value string: type "
+              << kind << ". [" << value_str << "]" << std::endl;
+    return false;
+}
+
 // Splits at every white-space character; neighbouring separators leave empty words.
 std::vector<std::string> split_words(const std::string& text)
 {
@@ -120,18 +138,7 @@ bool ParamGeneric<bool>::analyze(const std::string& value_str)
     if (value_str.empty()) {
         return false;
     }
-    if (is_true(value_str)) {
-        *M_value_ptr = !M_negate;
-        return true;
-    }
-    if (is_false(value_str)) {
-        *M_value_ptr = M_negate;
-        return true;
-    }
-    std::cerr << __FILE__ << ':' << __LINE__
-              << " ***ERROR*** Unexpected value string: type bool. [" << value_str << "]"
-              << std::endl;
-    return false;
+    return store_boolean_word(value_str, M_negate, "bool", M_value_ptr);
 }
 
 std::ostream& ParamGeneric<bool>::printValue(std::ostream& os) const
@@ -143,18 +150,11 @@ std::ostream& ParamGeneric<bool>::printValue(std::ostream& os) const
 
 bool ParamSwitch::analyze(const std::string& value_str)
 {
-    if (value_str.empty() || is_true(value_str)) {
+    if (value_str.empty()) {
         *M_value_ptr = !M_negate;
         return true;
     }
-    if (is_false(value_str)) {
-        *M_value_ptr = M_negate;
-        return true;
-    }
-    std::cerr << __FILE__ << ':' << __LINE__
-              << " ***ERROR*** Unexpected value string: type switch. [" << value_str << "]"
-              << std::endl;
-    return false;
+    return store_boolean_word(value_str, M_negate, "switch", M_value_ptr);
 }
 
 std::ostream& ParamSwitch::printValue(std::ostream& os) const
