@@ -29,10 +29,12 @@ live_expect_clean_run synch left right
 
 for team in vornL vornR; do
     for unum in 1 2 3 4 5 6 7 8 9 10 11; do
-        # the first move command the player sent, and its place in the formation file
+        # the first move command the player sent
         move=$(grep -m1 -o "Recv ${team}_${unum}: (move [-0-9.]* [-0-9.]*)" "$dir/game.rcl" \
                    | sed 's/.*(move \([-0-9.]*\) \([-0-9.]*\))/\1 \2/') || true
-        place=$(awk -v n="$unum" '$1 == n && NF == 4 { print $3, $4 }' \
+        # its place in the formation file; under the kick-off offside rule (the server's
+        # default) a place on or past the halfway line is taken at x = -0.001
+        place=$(awk -v n="$unum" '$1 == n && NF == 4 { print ($3 >= 0 ? -0.001 : $3), $4 }' \
                     "$conf_dir/before-kick-off.conf")
         [ -n "$move" ] || live_fail "$team $unum sent no move before the kick-off"
         awk -v m="$move" -v p="$place" 'BEGIN {
