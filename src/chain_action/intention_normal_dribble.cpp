@@ -65,9 +65,7 @@ bool IntentionNormalDribble::finished(const vorn::PlayerAgent* agent)
         return true;
     }
 
-    // A dribble shorter than a metre (a tired player's) starts within reach of its target:
-    // it has reached it only once a queued step has run.
-    if (M_steps_run > 0 && wm.ball().pos().dist2(M_target_point) < 1.0
+    if (wm.ball().pos().dist2(M_target_point) < 1.0
         && wm.self().pos().dist2(M_target_point) < 1.0) {
         log_text("(finished). reached target point");
         return true;
@@ -147,7 +145,6 @@ bool IntentionNormalDribble::execute(vorn::PlayerAgent* agent)
         return false;
     }
 
-    ++M_steps_run;
     log_text("(intention:execute). done");
     agent->debugClient().addMessage("NormalDribbleQ%d:%d", M_turn_step, M_dash_step);
     agent->debugClient().setTarget(M_target_point);

@@ -23,7 +23,6 @@ private:
     int M_turn_step;
     int M_dash_step;
     vorn::GameTime M_last_execute_time;
-    int M_steps_run = 0;  //!< queued turns and dashes sent so far
     std::shared_ptr<vorn::NeckAction> M_neck_action;
     std::shared_ptr<vorn::ViewAction> M_view_action;
 

@@ -239,13 +239,10 @@ void ShortDribbleGenerator::createSelfCache(const vorn::WorldModel& wm,
 
     const vorn::Vector2D unit_vec = vorn::Vector2D::from_polar(1.0, dash_angle);
     for (int i = 0; i < n_dash; ++i) {
-        // Once the capacity is spent the stamina no longer recovers, and the reserve would
-        // keep every dribble on the spot; the server still grants the extra stamina.
-        const double available
-            = stamina_model.capacityIsEmpty()
-                  ? stamina_model.stamina() + ptype.extraStamina()
-                  : std::max(0.0, stamina_model.stamina() - SP.recoverDecThrValue() - 300.0);
-        const double dash_power = std::min(available, SP.maxDashPower());
+        // Keep a reserve above the threshold where the recovery starts to decay.
+        const double dash_power = std::min(
+            std::max(0.0, stamina_model.stamina() - SP.recoverDecThrValue() - 300.0),
+            SP.maxDashPower());
         const double accel_mag = dash_power * ptype.dashPowerRate() * stamina_model.effort();
 
         my_vel += unit_vec * accel_mag;

@@ -370,21 +370,31 @@ TEST(AudioSensor, ForeignTextsWriteAtMostOneLineEach)
     }
 }
 
-TEST(AudioSensor, CharactersOutsideTheSayAlphabetCostOneLine)
+TEST(AudioSensor, CharactersOutsideTheSayAlphabetFailTheBlockHoldingThem)
 {
-    // The server never relays these; a block that runs into one fails once, not once per
-    // character.
+    // The server never relays these. Each parser gets the whole rest of the text, so a block
+    // holding one fails in its decoding (the codec's line, then the parser's), not for want
+    // of length; at a header the decoding stops without a line.
     struct Case {
         std::string text;
         const char* memory;
-        std::size_t lines;
+        std::vector<std::string> lines;  // in order, each a part of one line
     };
     const std::vector<Case> cases = {
-        { "Pf2Z\x01sA", "player=1", 0 },   // at a header: the rest is dropped silently
-        { "Pf2Zs\x01", "player=1", 1 },    // inside a block: the block is short
-        { "b\xff\xfe\xfd\xfc\xfb", "", 1 },
-        { "R00\t0zDE5Od", "", 1 },
-        { "\"\"\"", "", 0 },
+        { "Pf2Z\x01sA", "player=1", {} },
+        { "Pf2Zs\x01", "player=1",
+          { "AudioCodec::decodeCharToPercentage. Unsupported character [\x01]",
+            "StaminaMessageParser::parser() Failed to read stamina rate [\x01]" } },
+        { "b12!45sA", "",
+          { "AudioCodec::decodeStrToInt64. Unexpected communication message. [12!45]",
+            "BallMessageParser::parse() Failed to decode ball [12!45sA]" } },
+        { "b\xff\xfe\xfd\xfc\xfb", "",
+          { "Unexpected communication message. [\xff\xfe\xfd\xfc\xfb]",
+            "BallMessageParser::parse() Failed to decode ball [\xff\xfe\xfd\xfc\xfb]" } },
+        { "sAR00\t0zDE5Od", "stamina=1",
+          { "Unexpected communication message. [00\t0zDE5O]",
+            "ThreePlayerMessageParser::parse() Failed to parse [00\t0zDE5Od]" } },
+        { "\"\"\"", "", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -393,7 +403,13 @@ TEST(AudioSensor, CharactersOutsideTheSayAlphabetCostOneLine)
         vorn_test::register_all_say_parsers(sensor, memory);
         StreamCapture err(std::cerr);
         hear(sensor, player("(hear 120 10 our 5 \"" + c.text + "\")"));
-        EXPECT_EQ(line_count(err.text()), c.lines) << err.text();
+        const std::string lines = err.text();
+        ASSERT_EQ(line_count(lines), c.lines.size()) << lines;
+        std::size_t at = 0;
+        for (const std::string& piece : c.lines) {
+            at = lines.find(piece, at);
+            ASSERT_NE(at, std::string::npos) << piece << "\n" << lines;
+        }
         EXPECT_EQ(summary(*memory), c.memory);
         ASSERT_EQ(sensor.teammateMessages().size(), 1u);
         EXPECT_EQ(sensor.teammateMessages().front().str_, c.text);

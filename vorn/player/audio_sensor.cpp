@@ -1,6 +1,5 @@
 #include <vorn/player/audio_sensor.h>
 
-#include <vorn/common/audio_codec.h>
 #include <vorn/common/logger.h>
 #include <vorn/common/say_message_parser.h>
 #include <vorn/player/freeform_parser.h>
@@ -23,17 +22,6 @@ const char* afterScan(const char* msg, const int n_read)
         return msg + std::strlen(msg);
     }
     return scan::advance(msg, static_cast<std::size_t>(n_read));
-}
-
-// Returns the number of leading characters of text that belong to the say alphabet.
-std::size_t sayAlphabetPrefix(const std::string& text)
-{
-    const AudioCodec& codec = AudioCodec::i();
-    std::size_t n = 0;
-    while (n < text.size() && codec.digit(text[n]) >= 0) {
-        ++n;
-    }
-    return n;
 }
 
 bool isSpace(const char c)
@@ -233,36 +221,29 @@ void AudioSensor::parseTeammateMessage(const HearMessage& message)
         return;
     }
 
-    // The server passes on only characters of the say alphabet; blocks are read up to the
-    // first other character, so a foreign text costs at most the one line of the block
-    // that fails.
-    const std::size_t usable = sayAlphabetPrefix(text);
-    const std::string decodable = text.substr(0, usable);
-    const char* const begin = decodable.c_str();
+    const char* const begin = text.c_str();
+    const std::size_t size = text.size();
 
     std::size_t pos = 0;
-    while (pos < usable) {
-        const ParserMap::const_iterator it = M_say_message_parsers.find(decodable[pos]);
+    while (pos < size) {
+        const ParserMap::const_iterator it = M_say_message_parsers.find(text[pos]);
         if (it == M_say_message_parsers.end()) {
-            break;
+            dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) unsupported message [%s] in [%s]",
+                         begin + pos, begin);
+            return;
         }
 
         const int n = it->second->parse(message.unum_, message.dir_, begin + pos, M_teammate_message_time);
         if (n < 0) {
             return;
         }
-        if (n == 0 || static_cast<std::size_t>(n) > usable - pos) {
+        if (n == 0 || static_cast<std::size_t>(n) > size - pos) {
             // A parser that reads nothing or more than is left would loop or overrun.
             dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) parser [%c] returned %d for [%s]",
-                         decodable[pos], n, begin + pos);
+                         text[pos], n, begin + pos);
             return;
         }
         pos += static_cast<std::size_t>(n);
-    }
-
-    if (pos < text.size()) {
-        dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) unsupported message [%s] in [%s]",
-                     text.c_str() + pos, text.c_str());
     }
 }
 

@@ -159,9 +159,18 @@ TEST_F(DribbleExecutionTest, WhenTheIntentionEnds)
           true },
         { "opponent can kick", Vector2D(1.0, 0.0), Vector2D(), 0, 2, 1, true, false, Vector2D(5, 0),
           true },
-        // just after the kick nothing of the queue has run yet
-        { "target within reach after the kick", Vector2D(0.5, 0.0), Vector2D(), 0, 2, 1, false,
+        // Reached: ball and agent both within a metre of the target, even right after the
+        // kick with the whole queue still to run.
+        { "ball and agent near the target", Vector2D(0.5, 0.0), Vector2D(), 0, 2, 1, false,
+          false, Vector2D(0.3, 0.2), true },
+        { "ball near the target, agent not", Vector2D(1.5, 0.0), Vector2D(), 0, 2, 1, false,
+          false, Vector2D(1.8, 0.0), false },
+        { "agent near the target, ball not", Vector2D(1.5, 0.0), Vector2D(), 0, 2, 1, false,
           false, Vector2D(0.3, 0.2), false },
+        { "agent just within a metre", Vector2D(1.0, 0.0), Vector2D(), 0, 2, 1, false, false,
+          Vector2D(0.99, 0.0), true },
+        { "agent exactly a metre away", Vector2D(1.0, 0.0), Vector2D(), 0, 2, 1, false, false,
+          Vector2D(1.0, 0.0), false },
         { "ball leaves the pitch", Vector2D(1.0, 33.0), Vector2D(0.0, 1.0), 0, 2, 1, false, false,
           Vector2D(5, 0), true },
         { "pass request heard", Vector2D(1.0, 0.0), Vector2D(), 0, 2, 1, false, true,
@@ -185,32 +194,6 @@ TEST_F(DribbleExecutionTest, WhenTheIntentionEnds)
                                          GameTime(now().cycle() - c.cycles_since_last, 0));
         EXPECT_EQ(intention.finished(&agent()), c.finished);
     }
-}
-
-// A tired player's dribble is shorter than a metre: it starts within a metre of its target.
-// It goes on to its dashes and ends as reached only after one of them.
-TEST_F(DribbleExecutionTest, ShortDribbleReachesItsTargetOnlyAfterADash)
-{
-    const Vector2D target(0.9, 0.0);
-    // The ball kicked last cycle, out of reach (no re-planning) and within a metre of target.
-    scene(Vector2D(1.5, 0.0));
-    update();
-    ASSERT_FALSE(world().self().isKickable());
-    IntentionNormalDribble intention(target, 0, 2, lastCycle());
-    EXPECT_FALSE(intention.finished(&agent()));
-    EXPECT_TRUE(intention.execute(&agent()));
-    ASSERT_NE(dash(), nullptr) << bodyText();
-    EXPECT_EQ(intention.dashStep(), 1);
-
-    // Next cycle the player has come nearer: now the target counts as reached.
-    SelfState self;
-    self.pos = Vector2D(0.4, 0.0);
-    setSelf(self);
-    BallState ball;
-    ball.pos = Vector2D(1.5, 0.0);
-    setBall(ball);
-    update();
-    EXPECT_TRUE(intention.finished(&agent()));
 }
 
 TEST_F(DribbleExecutionTest, QueuedTurnTurnsToTheTargetOrEndsWhenFacingIt)

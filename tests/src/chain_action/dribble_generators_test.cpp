@@ -98,8 +98,8 @@ TEST_F(DribbleGeneratorsTest, ShortDribblesOnAnOpenField)
 
 TEST_F(DribbleGeneratorsTest, ShortDribblesOfAnExhaustedPlayer)
 {
-    // Below the stamina reserve the dribble keeps the reserve and stays on the spot; once the
-    // capacity is spent the reserve can never come back, and the extra stamina carries it.
+    // The dashes keep 300 above the recovery threshold (0.3 x 8000 = 2400): below that the
+    // dribble stays on the spot, spent capacity or not; just above it the dashes are weak.
     setServerParams("(stamina_max 8000) (stamina_capacity 130600) (extra_stamina 50)");
     struct Case {
         const char* name;
@@ -110,8 +110,9 @@ TEST_F(DribbleGeneratorsTest, ShortDribblesOfAnExhaustedPlayer)
     };
     for (const Case& c : {
              Case{ "fresh", 8000.0, 100000.0, 3.0, 6.0 },
+             Case{ "just over the reserve", 2750.0, 100000.0, 1.5, 3.0 },
              Case{ "under the reserve, capacity left", 2000.0, 5000.0, 0.0, 1.0 },
-             Case{ "stamina and capacity spent", 0.0, 0.0, 0.8, 2.5 },
+             Case{ "stamina and capacity spent", 0.0, 0.0, 0.0, 1.0 },
          }) {
         SCOPED_TRACE(c.name);
         SelfState self;
