@@ -2,6 +2,7 @@
 
 #include <src/bhv_go_to_static_ball.h>
 #include <src/bhv_set_play.h>
+#include <src/chain_action/bhv_chain_action.h>
 #include <src/strategy.h>
 
 #include <vorn/action/body_go_to_point2010.h>
@@ -75,6 +76,7 @@ void Bhv_SetPlayIndirectFreeKick::doKicker(vorn::PlayerAgent* agent)
     const vorn::WorldModel& wm = agent->world();
 
     if (Bhv_GoToStaticBall(AngleDeg(0.0)).execute(agent)) {
+        agent->debugClient().addMessage("IndKick:GoToBall");
         return;
     }
 
@@ -82,10 +84,14 @@ void Bhv_SetPlayIndirectFreeKick::doKicker(vorn::PlayerAgent* agent)
         return;
     }
 
-    // Carrying out the planner's chain joins here once the chain action is part of the
-    // program (then followed by an IntentionWaitAfterSetPlayKick).
+    if (Bhv_ChainAction().execute(agent)) {
+        agent->debugClient().addMessage("IndKick:Chain");
+        Bhv_SetPlay::wait_after_chain_kick(agent);
+        return;
+    }
 
     if (wm.setplayCount() <= 3) {
+        agent->debugClient().addMessage("IndKick:Wait");
         vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
         agent->setNeckAction(new vorn::Neck_ScanField());
         return;
@@ -99,10 +105,12 @@ void Bhv_SetPlayIndirectFreeKick::doKicker(vorn::PlayerAgent* agent)
         if (real_count > SP.dropBallTime() - 3) {
             const Vector2D target(SP.pitchHalfLength(), -(SP.goalHalfWidth() - 0.8));
             vorn::dlog.addText(Logger::TEAM, "bhv_set_play_indirect_free_kick: shoot");
+            agent->debugClient().addMessage("IndKick:Shoot");
             vorn::Body_KickOneStep(target, max_speed, false).execute(agent);
             agent->setNeckAction(new vorn::Neck_ScanField());
             return;
         }
+        agent->debugClient().addMessage("IndKick:NoReceiver");
         vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
         agent->setNeckAction(new vorn::Neck_ScanField());
         return;
@@ -138,6 +146,7 @@ void Bhv_SetPlayIndirectFreeKick::doKicker(vorn::PlayerAgent* agent)
     }
     const double speed
         = std::min(vorn::calc_first_term_geom_series_last(1.8, dist, SP.ballDecay()), max_speed);
+    agent->debugClient().addMessage("IndKick:ForcePass");
     vorn::Body_KickOneStep(target, speed, false).execute(agent);
     agent->setNeckAction(new vorn::Neck_ScanField());
     agent->addSayMessage(new vorn::BallMessage(agent->effector().queuedNextBallPos(),
@@ -148,22 +157,23 @@ bool Bhv_SetPlayIndirectFreeKick::doKickWait(vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
 
+    const char* reason = nullptr;
     if (wm.time().stopped() > 0) {
-        vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
-        agent->setNeckAction(new vorn::Neck_ScanField());
-        return true;
+        reason = "IndKick:Stopped";
+    } else if (((FACE_POINT - wm.self().pos()).th() - wm.self().body()).abs() > 5.0) {
+        reason = "IndKick:Turn";
+        agent->debugClient().setTarget(FACE_POINT);
+    } else if (wm.setplayCount() <= 10 && wm.teammatesFromSelf().empty()) {
+        reason = "IndKick:NoTeammate";
     }
-    if (((FACE_POINT - wm.self().pos()).th() - wm.self().body()).abs() > 5.0) {
-        vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
-        agent->setNeckAction(new vorn::Neck_ScanField());
-        return true;
+    if (!reason) {
+        return false;
     }
-    if (wm.setplayCount() <= 10 && wm.teammatesFromSelf().empty()) {
-        vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
-        agent->setNeckAction(new vorn::Neck_ScanField());
-        return true;
-    }
-    return false;
+    vorn::dlog.addText(Logger::TEAM, "bhv_set_play_indirect_free_kick: wait %s", reason);
+    agent->debugClient().addMessage("%s", reason);
+    vorn::Body_TurnToPoint(FACE_POINT, 1).execute(agent);
+    agent->setNeckAction(new vorn::Neck_ScanField());
+    return true;
 }
 
 double Bhv_SetPlayIndirectFreeKick::shooter_pass_speed(const double dist, const double max_speed)
@@ -208,6 +218,7 @@ bool Bhv_SetPlayIndirectFreeKick::doKickToShooter(vorn::PlayerAgent* agent)
     const double speed = shooter_pass_speed(ball.dist(target), max_ball_speed(wm));
     vorn::dlog.addText(Logger::TEAM, "bhv_set_play_indirect_free_kick: to shooter %d speed %.3f",
                        shooter->unum(), speed);
+    agent->debugClient().addMessage("IndKick:KickToShooter%.3f", speed);
     vorn::Body_KickOneStep(target, speed, false).execute(agent);
     agent->setNeckAction(new vorn::Neck_ScanField());
     return true;
@@ -230,6 +241,9 @@ void Bhv_SetPlayIndirectFreeKick::doOffenseMove(vorn::PlayerAgent* agent)
 
     const double dash_power = wm.self().getSafetyDashPower(SP.maxDashPower());
     const double tolerance = std::max(0.5, 0.07 * wm.ball().distFromSelf());
+    agent->debugClient().addMessage("IndFK:OffenseMove");
+    agent->debugClient().setTarget(target);
+    agent->debugClient().addCircle(target, tolerance);
     if (!vorn::Body_GoToPoint2010(target, tolerance, dash_power, -1.0, 100, true, 15.0)
              .execute(agent)) {
         vorn::Body_TurnToPoint((wm.ball().pos() + SP.theirTeamGoalPos()) * 0.5, 1)
@@ -314,6 +328,9 @@ void Bhv_SetPlayIndirectFreeKick::doDefenseMove(vorn::PlayerAgent* agent)
         }
     }
 
+    agent->debugClient().addMessage("IndFKMove");
+    agent->debugClient().setTarget(p);
+    agent->debugClient().addCircle(p, tolerance);
     if (!vorn::Body_GoToPoint2010(p, tolerance, dash_power, -1.0, 100, true, 15.0)
              .execute(agent)) {
         vorn::Body_TurnToBall(1).execute(agent);

@@ -2,9 +2,9 @@
 #define VORN_SRC_BHV_SET_PLAY_INDIRECT_FREE_KICK_H
 
 // Indirect free kicks for both sides (indirect free kick, back pass, and charge and push
-// fouls next to a penalty area): our kicker passes to a shooter in front of their goal, our
-// others move up below the offside line, and at their kick everybody takes a place behind the
-// ball, round our goal posts.
+// fouls next to a penalty area): our kicker passes to a shooter in front of their goal or
+// plays the planner's chain, our others move up below the offside line, and at their kick
+// everybody takes a place behind the ball, round our goal posts.
 
 #include <vorn/geom/vector_2d.h>
 #include <vorn/player/soccer_behavior.h>
