@@ -10,14 +10,12 @@
 #include <vorn/action/neck_turn_to_ball.h>
 #include <vorn/action/neck_turn_to_ball_or_scan.h>
 #include <vorn/common/logger.h>
-#include <vorn/common/server_param.h>
 #include <vorn/geom/circle_2d.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 
 #include <algorithm>
-#include <limits>
 
 using vorn::Logger;
 using vorn::Vector2D;
@@ -31,7 +29,6 @@ bool Bhv_BasicMove::execute(vorn::PlayerAgent* agent)
         return true;
     }
 
-    const vorn::ServerParam& SP = vorn::ServerParam::i();
     const vorn::WorldModel& wm = agent->world();
     const vorn::InterceptTable& table = wm.interceptTable();
     const int self_min = table.selfReachCycle();
@@ -43,19 +40,6 @@ bool Bhv_BasicMove::execute(vorn::PlayerAgent* agent)
         dlog.addText(Logger::TEAM, "Bhv_BasicMove: intercept");
         vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
         agent->setNeckAction(new Neck_OffensiveInterceptNeck());
-        return true;
-    }
-
-    // An opponent keeps the ball in one spot and nobody of ours gets there first; the referee
-    // would drop it after the drop-ball time. Past 30 % of that time the nearest of our field
-    // players goes for it.
-    if (wm.existKickableOpponent() && !wm.existKickableTeammate()
-        && Strategy::i().heldBallCycles()
-               >= held_ball_press_cycles(SP.dropBallTime(), SP.ballStuckArea())
-        && Strategy::is_nearest_field_player_to_ball(wm)) {
-        dlog.addText(Logger::TEAM, "Bhv_BasicMove: press the held ball");
-        vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
-        agent->setNeckAction(new vorn::Neck_TurnToBall());
         return true;
     }
 
@@ -80,12 +64,4 @@ bool Bhv_BasicMove::execute(vorn::PlayerAgent* agent)
         agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
     }
     return true;
-}
-
-long Bhv_BasicMove::held_ball_press_cycles(const long drop_ball_time, const double ball_stuck_area)
-{
-    if (drop_ball_time <= 0 || ball_stuck_area <= 0.0) {
-        return std::numeric_limits<long>::max();
-    }
-    return drop_ball_time * 3 / 10;
 }

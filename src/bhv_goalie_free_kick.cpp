@@ -68,12 +68,13 @@ bool Bhv_GoalieFreeKick::execute(vorn::PlayerAgent* agent)
         return true;
     }
 
-    // A teammate's wait request restarts the set-play count; like the other reasons to wait,
-    // it holds the kick only until shortly before the referee would drop the ball.
+    // A teammate's wait request restarts the set-play count, which holds the goalie at any
+    // time; low stamina or a teammate in our area hold it only until 15 cycles before the
+    // drop ball.
     const vorn::Rect2D our_area(Vector2D(-52.5, -40.0), Vector2D(-36.0, 40.0));
-    if (t < 50
+    if (t < 50 || wm.setplayCount() < 3
         || (t < SP.dropBallTime() - 15
-            && (wm.setplayCount() < 3 || wm.self().stamina() < 0.9 * SP.staminaMax()
+            && (wm.self().stamina() < 0.9 * SP.staminaMax()
                 || wm.existTeammateIn(our_area, 20, true)))) {
         doWait(agent);
         return true;

@@ -271,20 +271,6 @@ bool Bhv_SetPlay::is_kicker(const vorn::WorldModel& wm, const HomePositions& hom
         dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: our goalie catch");
         return false;
     }
-    const long drop = ServerParam::i().dropBallTime();
-    if (drop > 0 && real_set_play_count(wm) >= late_kicker_count(drop)) {
-        // The kicker by home position has not kicked in time: the nearest player takes over,
-        // alone, so that two kickers do not jam each other at the ball.
-        const bool nearest = Strategy::is_nearest_field_player_to_ball(wm);
-        dlog.addText(Logger::TEAM, "bhv_set_play: is_kicker: late, nearest to the ball %d",
-                     nearest);
-        return nearest;
-    }
-    return is_home_kicker(wm, homes);
-}
-
-bool Bhv_SetPlay::is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes)
-{
     const Vector2D ball = wm.ball().pos();
     const int goalie_unum = wm.ourGoalieUnum();
     int first = -1;
@@ -344,11 +330,6 @@ bool Bhv_SetPlay::is_home_kicker(const vorn::WorldModel& wm, const HomePositions
     return first == self_unum;
 }
 
-long Bhv_SetPlay::late_kicker_count(const long drop_ball_time)
-{
-    return drop_ball_time * 3 / 10;
-}
-
 void Bhv_SetPlay::wait_after_chain_kick(vorn::PlayerAgent* agent)
 {
     const vorn::PlayerBodyCommand* body = agent->effector().bodyCommand();
@@ -368,8 +349,7 @@ bool Bhv_SetPlay::is_delaying_tactics_situation(const vorn::PlayerAgent* agent)
 {
     const vorn::WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
-    const long buffer
-        = (wm.gameMode().type() == GameMode::GoalKick_) ? GOAL_KICK_DROP_BALL_MARGIN : 2;
+    const long buffer = (wm.gameMode().type() == GameMode::GoalKick_) ? 15 : 2;
     if (real_set_play_count(wm) >= SP.dropBallTime() - buffer) {
         return false;
     }

@@ -19,12 +19,6 @@ public:
     /// Home positions of uniform numbers 1 to 11 (index unum - 1); invalid when none.
     using HomePositions = std::array<vorn::Vector2D, 11>;
 
-    /// A goal kick is taken only once the ball has left the penalty area: the taker stops
-    /// waiting this many cycles before the referee's drop ball. A pass from the goal-area
-    /// corner to a wing takes 15 to 20 cycles; a kick that stops short inside the area rolls
-    /// for about 20 cycles before a teammate plays it again.
-    static constexpr long GOAL_KICK_DROP_BALL_MARGIN = 50;
-
     Bhv_SetPlay() = default;
 
     /// Runs the behaviour of the current set play; always acts.
@@ -41,17 +35,16 @@ public:
     static vorn::Vector2D get_avoid_circle_point(const vorn::WorldModel& wm,
                                                  const vorn::Vector2D& target);
 
-    /// True when this player takes our set-play kick: the player whose home position is
-    /// nearest to the ball or, once the set play has lasted late_kicker_count cycles, the
-    /// field player nearest to the ball instead, so that a kicker too tired or too far to
-    /// arrive before the drop ball is not waited for.
+    /// True when this player takes our set-play kick: of the two numbers whose home positions
+    /// are nearest to the ball (our goalie's left out once known), the one 5 % nearer by
+    /// home, else by real distance; with neither, each takes it unless a teammate stands 5 %
+    /// nearer to the ball. The same rule holds however long the set play has lasted.
     static bool is_kicker(const vorn::PlayerAgent* agent);
     /// The same against the given home positions.
     static bool is_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
-    /// Set-play cycles after which the field player nearest to the ball is the kicker.
-    static long late_kicker_count(long drop_ball_time);
 
-    /// True while we may spend time before kicking (a lead to keep).
+    /// True while we may spend time before kicking (a lead to keep); never from 15 cycles
+    /// before the drop ball in a goal kick, 2 in other set plays.
     static bool is_delaying_tactics_situation(const vorn::PlayerAgent* agent);
 
     /// Where a player with this home position stands during the opponents' set play: 11 m off
@@ -80,8 +73,6 @@ public:
     static vorn::Vector2D home_position(const vorn::WorldModel& wm);
 
 private:
-    static bool is_home_kicker(const vorn::WorldModel& wm, const HomePositions& homes);
-
     void doBasicTheirSetPlayMove(vorn::PlayerAgent* agent);
 };
 

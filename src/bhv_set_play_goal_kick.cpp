@@ -117,8 +117,8 @@ bool Bhv_SetPlayGoalKick::doKickWait(vorn::PlayerAgent* agent)
     const long count = wm.setplayCount();
     const bool see_now = (wm.seeTime() == wm.time());
 
-    if (Bhv_SetPlay::real_set_play_count(wm)
-        >= SP.dropBallTime() - Bhv_SetPlay::GOAL_KICK_DROP_BALL_MARGIN) {
+    // The taker kicks at once from 10 cycles before the drop ball (5 for the other kickers).
+    if (Bhv_SetPlay::real_set_play_count(wm) >= SP.dropBallTime() - 10) {
         dlog.addText(Logger::TEAM, "bhv_set_play_goal_kick: real set play count over");
         return false;
     }

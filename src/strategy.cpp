@@ -193,7 +193,6 @@ void Strategy::resetGameState()
     M_positions.fill(Vector2D(0.0, 0.0));
     M_update_stamp = vorn::UpdateStamp();
     M_position_update_stamp = vorn::UpdateStamp();
-    M_held_ball = HeldBallClock();
 }
 
 vorn::Formation::Ptr Strategy::readFormation(const std::string& path)
@@ -359,21 +358,7 @@ void Strategy::update(const vorn::WorldModel& world)
     M_update_stamp = vorn::UpdateStamp(world);
 
     updateSituation(world);
-    M_held_ball.update(world);
     updatePosition(world);
-}
-
-bool Strategy::is_nearest_field_player_to_ball(const vorn::WorldModel& world)
-{
-    const double self_dist = world.ball().distFromSelf();
-    const int goalie_unum = world.ourGoalieUnum();
-    for (const auto* p : world.teammatesFromBall()) {
-        if (p->goalie() || (goalie_unum > 0 && p->unum() == goalie_unum)) {
-            continue;
-        }
-        return !(p->distFromBall() < self_dist);
-    }
-    return true;
 }
 
 void Strategy::updatePosition(const vorn::WorldModel& world)

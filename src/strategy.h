@@ -5,7 +5,6 @@
 // the home position and role of every player, the area the ball is in and the dash power of
 // a player without hurry. One process-wide object, updated once per game time.
 
-#include <src/held_ball_clock.h>
 #include <src/soccer_role.h>
 
 #include <vorn/common/game_time.h>
@@ -101,7 +100,6 @@ private:
     bool M_initialized;                    //!< read() succeeded once
     vorn::UpdateStamp M_update_stamp;           //!< model state at the last update()
     vorn::UpdateStamp M_position_update_stamp;  //!< model state at the last updatePosition()
-    HeldBallClock M_held_ball;             //!< how long the ball has stayed in one spot
 
 public:
     /// An empty strategy with the registered roles and formation kinds. The program uses
@@ -126,8 +124,7 @@ public:
     bool initialized() const { return M_initialized; }
 
     /// Forgets what playing has left behind (situation, role exchanges, home positions, the
-    /// held-ball clock, the normal dash power's stamina saving, the update stamps); the
-    /// formations read stay.
+    /// normal dash power's stamina saving, the update stamps); the formations read stay.
     void resetGameState();
 
     /// Reads one formation file and checks its roles and goalie number; empty on failure.
@@ -139,8 +136,8 @@ public:
     /// The formation that fits the world's play mode and the current situation.
     vorn::Formation::Ptr getFormation(const vorn::WorldModel& world) const;
 
-    /// Once per state of the world model (see UpdateStamp): the situation, the held-ball
-    /// clock (once per game time), then the home positions.
+    /// Once per state of the world model (see UpdateStamp): the situation, then the home
+    /// positions.
     void update(const vorn::WorldModel& world);
     void updateSituation(const vorn::WorldModel& world);
     void updatePosition(const vorn::WorldModel& world);
@@ -164,13 +161,6 @@ public:
     static const char* ball_area_name(BallArea area);
 
     static double get_normal_dash_power(const vorn::WorldModel& world);
-
-    /// Cycles the ball has stayed in one spot in play (the referee's count for a ball stuck in
-    /// play), as of the last update.
-    long heldBallCycles() const { return M_held_ball.cycles(); }
-
-    /// True when no field player of ours (the goalie left out) is nearer to the ball.
-    static bool is_nearest_field_player_to_ball(const vorn::WorldModel& world);
 
     /// directory + file name, with one "/" between them unless the directory is empty or
     /// already ends with "/".

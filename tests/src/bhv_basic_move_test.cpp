@@ -46,7 +46,7 @@ protected:
     }
 
 private:
-    // Some tests update the process-wide strategy (held-ball clock, situation, positions).
+    // Some tests update the process-wide strategy (situation, positions).
     StrategyTestAccess::Scoped M_keep_strategy;
 };
 
@@ -115,75 +115,41 @@ TEST_F(BasicMoveTest, TacklesFirstWhenAnOpponentHoldsTheBall)
     EXPECT_NE(nullptr, tackle());
 }
 
-// An opponent keeps the ball 4 m behind us, out of our three-cycle reach. Once the ball has
-// stayed in that spot for 30 % of the drop-ball time, the nearest of our field players goes
-// for it instead of keeping its place.
-TEST_F(BasicMoveTest, PressesABallAnOpponentKeepsInOneSpot)
+// An opponent keeps the ball 4 m behind us, out of our three-cycle reach, with nobody of ours
+// nearer. However long the ball stays in that spot, the basic move does not go for it: the
+// opponent gets there first, so we keep walking home.
+TEST_F(BasicMoveTest, DoesNotChaseABallAnOpponentKeepsInOneSpot)
 {
-    const vorn::ServerParam& SP = vorn::ServerParam::i();
-    const long press = Bhv_BasicMove::held_ball_press_cycles(SP.dropBallTime(), SP.ballStuckArea());
-    ASSERT_GT(press, 0);
-    ASSERT_LT(press, SP.dropBallTime());
+    const long drop = vorn::ServerParam::i().dropBallTime();
+    ASSERT_GT(drop, 0);
     const Vector2D ball(-23.0, 1.0);
-    struct Case {
-        const char* name;
-        long held;                    //!< cycles the ball has stayed in the spot
-        std::vector<PlayerState> mates;
-        bool presses;
+    const auto scene = [&]() {
+        placeSelf(ball + Vector2D(4.0, 0.0), 90.0);
+        setBall(ball);
+        PlayerState holder;
+        holder.unum = 11;
+        holder.pos = ball + Vector2D(-0.6, 0.0);
+        addOpponent(holder);
+        update();
+        StrategyTestAccess::positions(Strategy::instance())[world().self().unum() - 1]
+            = Vector2D(-19.0, 15.0);
+        // no formations are read here: the update only reports that there is none
+        vorn_test::StreamCapture capture(std::cerr);
+        Strategy::instance().update(world());
     };
-    const auto player = [](int unum, const Vector2D& pos, bool goalie = false) {
-        PlayerState p;
-        p.unum = unum;
-        p.pos = pos;
-        p.goalie = goalie;
-        return p;
-    };
-    const std::vector<Case> cases = {
-        { "not yet", press - 1, {}, false },
-        { "long enough", press, {}, true },
-        { "a teammate nearer", press, { player(7, ball + Vector2D(-2.0, 1.0)) }, false },
-        { "only the goalie nearer", press, { player(1, ball + Vector2D(-2.0, 1.0), true) },
-          true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto scene = [&](const Vector2D& ball_pos) {
-            placeSelf(ball + Vector2D(4.0, 0.0), 90.0);
-            setBall(ball_pos);
-            PlayerState holder = player(11, ball_pos + Vector2D(-0.6, 0.0));
-            addOpponent(holder);
-            for (const PlayerState& m : c.mates) {
-                addTeammate(m);
-            }
-            update();
-            // no formations are read here: the home positions stay as the tests set them
-            vorn_test::StreamCapture capture(std::cerr);
-            Strategy::instance().update(world());
-        };
-        scene(ball + Vector2D(20.0, 0.0));  // the ball comes from elsewhere
-        for (long n = 0; n <= c.held; ++n) {
-            scene(ball);
-        }
-        ASSERT_EQ(c.held, Strategy::i().heldBallCycles());
+    for (long n = 0; n <= drop; ++n) {
+        SCOPED_TRACE(n);
+        scene();
         ASSERT_TRUE(world().existKickableOpponent());
         ASSERT_GT(world().interceptTable().selfReachCycle(), 3);
-
-        const bool pressed = Bhv_BasicMove().execute(&agent());
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(Bhv_BasicMove().execute(&agent()));
         const std::string move = bodyText();
-        if (c.presses) {
-            EXPECT_NE(nullptr, dynamic_cast<vorn::Neck_TurnToBall*>(neckAction()));
-        }
-        // Against the two alternatives on the same scene: the intercept, or the walk home.
-        scene(ball);
+        ASSERT_NE(nullptr, dash()) << move;  // towards home, the body already faces it
+        ASSERT_NE(nullptr, dynamic_cast<vorn::Neck_TurnToBall*>(neckAction()));
+
+        scene();
         vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(&agent());
-        const std::string intercept = bodyText();
-        ASSERT_NE(intercept, "");
-        if (c.presses) {
-            EXPECT_EQ(intercept, move);
-        } else {
-            EXPECT_NE(intercept, move);
-        }
+        ASSERT_NE(move, bodyText());
     }
 }
 

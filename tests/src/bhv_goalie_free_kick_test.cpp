@@ -21,8 +21,18 @@ protected:
     {
         vorn_test::SelfState self;
         self.pos = self_pos;
+        held(t, self, {}, ball_y, seen, setplay_count);
+    }
+    /// The same with the goalie's state and teammates given.
+    void held(const long t, const vorn_test::SelfState& self,
+              const std::vector<vorn_test::PlayerState>& mates, const double ball_y = 0.0,
+              const bool seen = true, const long setplay_count = 10)
+    {
         setSelf(self);
-        setBall(Vector2D(self_pos.x + 0.3, self_pos.y + ball_y));
+        setBall(Vector2D(self.pos.x + 0.3, self.pos.y + ball_y));
+        for (const vorn_test::PlayerState& m : mates) {
+            addTeammate(m);
+        }
         setPlayMode("goalie_catch_ball_l");
         update();
         catchSent(t);
@@ -86,35 +96,61 @@ TEST_F(GoalieFreeKickTest, RunsThroughItsStatesToTheKick)
     EXPECT_NE(nullptr, kick()) << bodyText();
 }
 
-TEST_F(GoalieFreeKickTest, WaitRequestsDoNotHoldTheKickPastTheDropBall)
+// After its first move the goalie waits while t < 50, while the set-play count is below 3 (a
+// teammate's wait request restarts it) at any time, and, until 15 cycles before the drop
+// ball, while it is tired or a teammate stands in our area.
+TEST_F(GoalieFreeKickTest, SecondMoveWaitsForTimeCountStaminaAndTeammates)
 {
-    // Tired teammates ask to wait every cycle, so the set-play count stays at 0.
-    const long last_wait = ServerParam::i().dropBallTime() - 16;
-    held(1, Vector2D(-50.0, 0.0));
-    Bhv_GoalieFreeKick().execute(&agent());
-    held(3, Vector2D(-50.0, 0.0));
-    Bhv_GoalieFreeKick().execute(&agent());
-    ASSERT_TRUE(moved());
-
-    const Vector2D side_pos(-37.5, 13.0);
-    held(last_wait, side_pos, 0.0, true, 0);
-    Bhv_GoalieFreeKick().execute(&agent());
-    EXPECT_FALSE(moved()) << bodyText();
-
-    held(last_wait + 1, side_pos, 0.0, true, 0);
-    Bhv_GoalieFreeKick().execute(&agent());
-    ASSERT_TRUE(moved()) << bodyText();
-
-    const Vector2D kick_pos(-43.0, 10.0);
-    for (long t = last_wait + 2; t <= last_wait + 5; ++t) {
-        held(t, kick_pos, 0.0, true, 0);
+    const long drop = ServerParam::i().dropBallTime();
+    ASSERT_GT(drop, 100);
+    struct Case {
+        const char* name;
+        long t;
+        long count;
+        double stamina_rate;
+        bool mate_in_area;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "t 49", 49, 10, 1.0, false, false },
+        { "t 50", 50, 10, 1.0, false, true },
+        { "count 2", 100, 2, 1.0, false, false },
+        { "count 3", 100, 3, 1.0, false, true },
+        { "count 2 at drop - 15", drop - 15, 2, 1.0, false, false },
+        { "count 0 just before the drop ball", drop - 1, 0, 1.0, false, false },
+        { "stamina 0.9", 100, 10, 0.9, false, true },
+        { "tired at drop - 16", drop - 16, 10, 0.89, false, false },
+        { "tired at drop - 15", drop - 15, 10, 0.89, false, true },
+        { "teammate in the area at drop - 16", drop - 16, 10, 1.0, true, false },
+        { "teammate in the area at drop - 15", drop - 15, 10, 1.0, true, true },
+    };
+    const double stamina_max = ServerParam::i().staminaMax();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        held(1, Vector2D(-50.0, 0.0));
+        Bhv_GoalieFreeKick().execute(&agent());  // resets the machine
+        held(3, Vector2D(-50.0, 0.0));
         Bhv_GoalieFreeKick().execute(&agent());
-        EXPECT_EQ(nullptr, kick()) << t;
+        ASSERT_TRUE(moved());
+
+        vorn_test::SelfState self;
+        self.pos.assign(-37.5, 13.0);
+        self.stamina = stamina_max * c.stamina_rate;
+        std::vector<vorn_test::PlayerState> mates;
+        if (c.mate_in_area) {
+            vorn_test::PlayerState mate;
+            mate.unum = 4;
+            mate.pos.assign(-45.0, -10.0);
+            mates.push_back(mate);
+        }
+        held(c.t, self, mates, 0.0, true, c.count);
+        ASSERT_NEAR(self.stamina, world().self().stamina(), 1e-6);
+        EXPECT_TRUE(Bhv_GoalieFreeKick().execute(&agent()));
+        EXPECT_EQ(c.moves, moved()) << bodyText();
+        if (!c.moves) {
+            EXPECT_NE(nullptr, turn()) << bodyText();
+        }
     }
-    held(last_wait + 6, kick_pos, 0.0, true, 0);
-    Bhv_GoalieFreeKick().execute(&agent());
-    EXPECT_NE(nullptr, kick()) << bodyText();
-    EXPECT_LT(last_wait + 6, ServerParam::i().dropBallTime());
 }
 
 TEST_F(GoalieFreeKickTest, FirstMoveGoesAwayFromTheBall)

@@ -220,64 +220,53 @@ TEST_F(BhvSetPlayTest, FieldPlayerNeverKicksAtOurGoalieCatch)
     EXPECT_TRUE(Bhv_SetPlay::is_kicker(world(), homes));
 }
 
-// A kick-in late in a half: the kicker by home position is exhausted and 18 m away, too slow
-// to arrive before the drop ball. Once the set play has lasted long enough, the field player
-// nearest to the ball takes the kick instead, and only it.
-TEST_F(BhvSetPlayTest, LateInASetPlayTheFieldPlayerNearestTheBallKicks)
+// A kick-in in which the kicker by home position is 18 m from the ball. However long the set
+// play lasts, the choice stays with the home positions: the field player nearest to the ball
+// does not take over, and the kicker by home does not give way to a nearer teammate.
+TEST_F(BhvSetPlayTest, KickerChoiceHoldsThroughTheWholeSetPlay)
 {
-    const long late = Bhv_SetPlay::late_kicker_count(ServerParam::i().dropBallTime());
-    ASSERT_GT(late, 0);
-    ASSERT_LT(late, ServerParam::i().dropBallTime() / 2);
-    const PlayerState home_kicker = mate(7, -5.0, -25.0);
+    const long drop = ServerParam::i().dropBallTime();
+    ASSERT_GT(drop, 120);
     struct Case {
         const char* name;
-        long real;
+        bool self_home_kicker;  //!< our home, not 7's, is the nearest to the ball
         std::vector<PlayerState> others;
         bool expected;
-        bool self_home_kicker = false;  //!< our home, not 7's, is the nearest to the ball
     };
     const std::vector<Case> cases = {
-        { "before the late count", late - 1, {}, false },
-        { "at the late count", late, {}, true },
-        { "long after", 90, {}, true },
-        { "a field player nearer", late, { mate(10, 8.0, -30.0) }, false },
-        { "only the goalie nearer", late, { mate(1, 9.0, -33.0, true) }, true },
-        { "the home kicker has come nearer", 90, { mate(7, 10.0, -31.0) }, false },
-        // the home kicker itself gives way to a nearer player, so that two do not jam
-        { "home kicker before the late count", late - 1, { mate(10, 8.0, -30.0) }, true, true },
-        { "home kicker at the late count", late, { mate(10, 8.0, -30.0) }, false, true },
+        { "nearest to the ball, not by home", false, {}, false },
+        { "by home, a field player nearer to the ball", true, { mate(10, 8.0, -30.0) }, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        newAgent(vorn::LEFT, 9, false);
-        SelfState self;
-        self.pos.assign(4.0, -27.5);
-        setSelf(self);
-        setBall(Vector2D(10.4, -34.0));
-        bool home_kicker_moved = false;
-        for (const PlayerState& p : c.others) {
-            addTeammate(p);
-            home_kicker_moved = home_kicker_moved || p.unum == home_kicker.unum;
+        for (const long real : { 0L, 60L, 120L, drop - 1 }) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", real count " << real);
+            newAgent(vorn::LEFT, 9, false);
+            SelfState self;
+            self.pos.assign(4.0, -27.5);
+            setSelf(self);
+            setBall(Vector2D(10.4, -34.0));
+            addTeammate(mate(7, -5.0, -25.0));
+            addTeammate(mate(4, 2.0, -22.0));
+            for (const PlayerState& p : c.others) {
+                addTeammate(p);
+            }
+            update();
+            SetPlayClock clock;
+            clock.start = 2687;
+            clock.real = real;
+            setSetPlay("kick_in_l", clock);
+            ASSERT_EQ(real, Bhv_SetPlay::real_set_play_count(world()));
+            Bhv_SetPlay::HomePositions homes;
+            homes.fill(Vector2D::INVALIDATED);
+            homes[7 - 1] = Vector2D(12.0, -30.0);
+            homes[9 - 1] = Vector2D(0.0, -20.0);
+            if (c.self_home_kicker) {
+                std::swap(homes[7 - 1], homes[9 - 1]);
+            }
+            homes[4 - 1] = Vector2D(-10.0, -20.0);
+            homes[10 - 1] = Vector2D(-5.0, 0.0);
+            EXPECT_EQ(Bhv_SetPlay::is_kicker(world(), homes), c.expected);
         }
-        if (!home_kicker_moved) {
-            addTeammate(home_kicker);
-        }
-        addTeammate(mate(4, 2.0, -22.0));
-        update();
-        SetPlayClock clock;
-        clock.start = 2687;
-        clock.real = c.real;
-        setSetPlay("kick_in_l", clock);
-        Bhv_SetPlay::HomePositions homes;
-        homes.fill(Vector2D::INVALIDATED);
-        homes[7 - 1] = Vector2D(12.0, -30.0);
-        homes[9 - 1] = Vector2D(0.0, -20.0);
-        if (c.self_home_kicker) {
-            std::swap(homes[7 - 1], homes[9 - 1]);
-        }
-        homes[4 - 1] = Vector2D(-10.0, -20.0);
-        homes[10 - 1] = Vector2D(-5.0, 0.0);
-        EXPECT_EQ(Bhv_SetPlay::is_kicker(world(), homes), c.expected);
     }
 }
 
@@ -299,9 +288,10 @@ TEST_F(BhvSetPlayTest, DelayingTacticsNeedALeadAndStopBeforeTheDropBall)
     const Case cases[] = {
         { "one-goal lead late", "free_kick_l", last_500 + 100, drop - 3, 1, 0, -1, true },
         { "at drop - 2", "free_kick_l", last_500 + 100, drop - 2, 1, 0, -1, false },
-        // a goal kick stops early enough for the ball to leave the penalty area in time
-        { "goal kick at drop - 51", "goal_kick_l", last_500 + 100, drop - 51, 1, 0, -1, true },
-        { "goal kick at drop - 50", "goal_kick_l", last_500 + 100, drop - 50, 1, 0, -1, false },
+        // a goal kick stops 15 cycles before the drop ball
+        { "goal kick at drop - 16", "goal_kick_l", last_500 + 100, drop - 16, 1, 0, -1, true },
+        { "goal kick at drop - 15", "goal_kick_l", last_500 + 100, drop - 15, 1, 0, -1, false },
+        { "goal kick at drop - 3", "goal_kick_l", last_500 + 100, drop - 3, 1, 0, -1, false },
         { "two-goal lead late", "free_kick_l", last_500 + 100, 10, 2, 0, -1, false },
         { "level late", "free_kick_l", last_500 + 100, 10, 1, 1, -1, false },
         { "first cycle of the last 500", "free_kick_l", last_500, 10, 1, 0, -1, true },

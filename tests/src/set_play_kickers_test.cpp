@@ -144,8 +144,8 @@ TEST_F(SetPlayKickerTest, GoalKickWaitingRules)
     const long drop = ServerParam::i().dropBallTime();
     // kicker at (-47.4, 9) behind the ball at (-47, 9), which lies at 0 degrees
     const WaitCase cases[] = {
-        { "50 cycles before the drop ball", drop - 50, 0, 0, 0, false, 0.3, 90.0, KICK },
-        { "51 cycles before the drop ball, count 0", drop - 51, 0, 0, 10, true, 1.0, 0.0,
+        { "10 cycles before the drop ball", drop - 10, 0, 0, 0, false, 0.3, 90.0, KICK },
+        { "11 cycles before the drop ball, count 0", drop - 11, 0, 0, 10, true, 1.0, 0.0,
           BALL },
         { "body off the ball by 4 degrees", 10, 0, 20, 10, true, 1.0, 4.0, BALL },
         { "count 6", 10, 0, 6, 10, true, 1.0, 0.0, BALL },
@@ -353,12 +353,11 @@ TEST_F(SetPlayKickerTest, GoalKickToTheFarSideArrivesSlowly)
     }
 }
 
-TEST_F(SetPlayKickerTest, GoalKickTakerKicksInTimeForTheBallToLeaveTheArea)
+// 10 cycles before the drop ball the taker of a goal kick kicks at once, with a set-play count
+// of 0 and a lead it would like to keep: at the same moment of a free kick the team would
+// still be spending time.
+TEST_F(SetPlayKickerTest, GoalKickTakerKicksTenCyclesBeforeTheDropBall)
 {
-    // A leading team's taker once kicked 13 cycles before the drop ball: its pass was still
-    // in the penalty area when the referee dropped the ball. Another kicked 30 cycles before,
-    // short of the area's edge, and the second touch came too late. At the margin the taker
-    // kicks at once, with a set-play count of 0 and a lead it would like to keep.
     const ServerParam& SP = ServerParam::i();
     SelfState self;
     self.pos.assign(-47.4, 9.0);
@@ -368,10 +367,13 @@ TEST_F(SetPlayKickerTest, GoalKickTakerKicksInTimeForTheBallToLeaveTheArea)
     update();
     SetPlayClock clock;
     clock.start = SP.halfTime() * 10L * SP.nrNormalHalfs();
-    clock.real = SP.dropBallTime() - Bhv_SetPlay::GOAL_KICK_DROP_BALL_MARGIN;
+    clock.real = SP.dropBallTime() - 10;
     clock.count = 0;
+    setSetPlay("free_kick_l", clock, 1, 0);
+    ASSERT_TRUE(Bhv_SetPlay::is_delaying_tactics_situation(&agent()));
     setSetPlay("goal_kick_l", clock, 1, 0);
     EXPECT_FALSE(Bhv_SetPlayGoalKick().doKickWait(&agent()));
+    EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
 }
 
 }  // namespace

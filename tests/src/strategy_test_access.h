@@ -3,7 +3,7 @@
 
 // Reaches into the team strategy: the home positions a test sets by hand, and a guard that
 // puts back everything a test may change in the process-wide strategy (formations read by a
-// started player, the goalie number, situation, positions, update times, held-ball clock).
+// started player, the goalie number, situation, positions, update times).
 //
 //     StrategyTestAccess::Scoped keep;   // Strategy::i() is as before when it goes
 
@@ -35,15 +35,13 @@ public:
         bool initialized;
         vorn::UpdateStamp update_stamp;
         vorn::UpdateStamp position_update_stamp;
-        HeldBallClock held_ball;
     };
 
     static Saved save(const Strategy& s)
     {
-        return Saved{ s.M_formations,    s.M_goalie_unum,         s.M_current_situation,
-                      s.M_role_number,   s.M_position_types,      s.M_positions,
-                      s.M_initialized,   s.M_update_stamp,        s.M_position_update_stamp,
-                      s.M_held_ball };
+        return Saved{ s.M_formations,  s.M_goalie_unum,    s.M_current_situation,
+                      s.M_role_number, s.M_position_types, s.M_positions,
+                      s.M_initialized, s.M_update_stamp,   s.M_position_update_stamp };
     }
 
     static void restore(Strategy& s, const Saved& saved)
@@ -57,7 +55,6 @@ public:
         s.M_initialized = saved.initialized;
         s.M_update_stamp = saved.update_stamp;
         s.M_position_update_stamp = saved.position_update_stamp;
-        s.M_held_ball = saved.held_ball;
     }
 
     /// Restores Strategy::i() as it was at construction.
