@@ -219,13 +219,8 @@ bool Bhv_BasicTackle::executeV14(vorn::PlayerAgent* agent, const bool use_foul)
 {
     const vorn::WorldModel& wm = agent->world();
 
-    TackleGenerator& generator = TackleGenerator::instance();
-    const TackleGenerator::TackleResult& result = generator.bestResult(wm);
-    if (generator.candidates().empty()) {
-        // No direction was evaluated this cycle: let the caller's next step decide.
-        dlog.addText(Logger::TEAM, "Bhv_BasicTackle: failed. no tackle candidate");
-        return false;
-    }
+    // Without candidates this cycle the best result is the cleared one, direction 0.
+    const TackleGenerator::TackleResult& result = TackleGenerator::instance().bestResult(wm);
 
     const Vector2D ball_next = wm.ball().pos() + result.ball_vel_;
 

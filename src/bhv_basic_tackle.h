@@ -26,7 +26,7 @@ private:
     bool executeOld(vorn::PlayerAgent* agent);
     /// Protocol 12 and 13: the best of 36 global directions, searched once per game time.
     bool executeV12(vorn::PlayerAgent* agent);
-    /// From protocol 14: the tackle generator's best direction; false when it has none.
+    /// From protocol 14: the tackle generator's best result, used as it is; always true.
     bool executeV14(vorn::PlayerAgent* agent, bool use_foul);
 };
 

@@ -11,11 +11,17 @@
 #include <vorn/geom/rect_2d.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
+#include <vorn/util/factory.h>
 
 using vorn::ServerParam;
 using vorn::Vector2D;
 
 const std::string RoleGoalie::NAME("Goalie");
+
+namespace {
+const rcss::RegHolder s_role_reg
+    = SoccerRole::creators().autoReg(&RoleGoalie::create, RoleGoalie::NAME);
+}
 
 SoccerRole::Ptr RoleGoalie::create()
 {

@@ -14,7 +14,6 @@
 #include <vorn/common/server_param.h>
 #include <vorn/geom/line_2d.h>
 #include <vorn/geom/ray_2d.h>
-#include <vorn/player/action_effector.h>
 #include <vorn/player/intercept_table.h>
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
@@ -33,17 +32,6 @@ namespace {
 bool on_home_side(const Vector2D& ball, const Vector2D& home)
 {
     return ball.y * home.y > 0.0;
-}
-
-/// Marks; when marking has nothing to do (a teammate already covers the attacker), the basic
-/// move, so that the cycle is not lost standing still.
-void mark_or_basic_move(vorn::PlayerAgent* agent, const Vector2D& home)
-{
-    rolecenterbackmove().doMarkMove(agent, home);
-    if (!agent->effector().bodyCommand()) {
-        Bhv_BasicMove().execute(agent);
-        agent->setNeckAction(new vorn::Neck_TurnToBall());
-    }
 }
 
 }  // namespace
@@ -81,7 +69,7 @@ void rolesidebackmove::doCrossBlockAreaMove(vorn::PlayerAgent* agent, const Vect
 
     if (ball_next.y * home.y < 0.0) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doCrossBlockAreaMove: other wing, mark");
-        mark_or_basic_move(agent, home);
+        rolecenterbackmove().doMarkMove(agent, home);
         return;
     }
 
@@ -99,7 +87,7 @@ void rolesidebackmove::doCrossBlockAreaMove(vorn::PlayerAgent* agent, const Vect
     target.x = block_line.getX(target.y);
     // A ball expected on the long axis itself gives no block line on a wing: mark instead.
     if (target.x == vorn::Line2D::ERROR_VALUE) {
-        mark_or_basic_move(agent, home);
+        rolecenterbackmove().doMarkMove(agent, home);
         return;
     }
 
@@ -150,13 +138,9 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
     }
 
     if (home_side && !wm.existKickableTeammate() && self_min <= 3 && self_min <= opp_min) {
+        // Not kickable yet, the clear issues nothing and the intercept above stays.
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: clear");
-        if (wm.self().isKickable()) {
-            vorn::Body_ClearBall2009().execute(agent);
-        } else if (!agent->effector().bodyCommand()) {
-            // Not at the ball yet, and no intercept of a ball coming back: go and get it.
-            vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
-        }
+        vorn::Body_ClearBall2009().execute(agent);
         return;
     }
 
@@ -178,7 +162,7 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
 
     if (other_attacker_near && mate_min + 1 < self_min) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: mark");
-        mark_or_basic_move(agent, home);
+        rolecenterbackmove().doMarkMove(agent, home);
     } else if (nearest_opp_dist > 5.0 && self_min < opp_min) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: intercept");
         vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
@@ -186,14 +170,7 @@ void rolesidebackmove::doDangerAreaMove(vorn::PlayerAgent* agent, const Vector2D
     } else if (home_side && ball_pos.x < -44.0 && std::fabs(ball_pos.y) < 18.0
                && !wm.existKickableTeammate()) {
         dlog.addText(Logger::TEAM, "rolesidebackmove::doDangerAreaMove: clear near our goal");
-        if (wm.self().isKickable()) {
-            vorn::Body_ClearBall2009().execute(agent);
-        } else if (!agent->effector().bodyCommand()) {
-            // Nothing to clear from here: move as when the ball is elsewhere.
-            Bhv_BasicMove().execute(agent);
-            agent->setNeckAction(new vorn::Neck_TurnToBall());
-            return;
-        }
+        vorn::Body_ClearBall2009().execute(agent);
         agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
     } else {
         Bhv_BasicMove().execute(agent);
@@ -240,18 +217,8 @@ bool rolesidebackmove::Bhv_BlockDribble(vorn::PlayerAgent* agent)
         return true;
     }
     const vorn::WorldModel& wm = agent->world();
-    const vorn::InterceptTable& table = wm.interceptTable();
-    if (!table.fastestOpponent()) {
+    if (!wm.interceptTable().fastestOpponent()) {
         return false;
-    }
-    // The block point is 1 m off the ball: standing there next to a loose ball nobody else
-    // reaches first would leave it lying until the referee drops it.
-    if (!wm.existKickableOpponent() && !wm.existKickableTeammate()
-        && table.selfReachCycle() < table.opponentReachCycle()
-        && table.selfReachCycle() <= table.teammateReachCycle()) {
-        dlog.addText(Logger::TEAM, "rolesidebackmove::Bhv_BlockDribble: first to a loose ball");
-        agent->setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
-        return vorn::Body_Intercept2009(true, Vector2D::INVALIDATED).execute(agent);
     }
     const Vector2D target = wm.ball().pos() + Vector2D(-1.0, 0.0);
     dlog.addText(Logger::TEAM, "rolesidebackmove::Bhv_BlockDribble: (%.1f %.1f)", target.x,

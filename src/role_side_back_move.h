@@ -30,7 +30,7 @@ public:
     void doDefMidAreaMove(vorn::PlayerAgent* agent, const vorn::Vector2D& home);
 
     /// Tackles, or runs to the point 1 m goal-side of the ball; true when it tackled or the
-    /// run registered a command.
+    /// run reported success. Sets no neck action.
     bool Bhv_BlockDribble(vorn::PlayerAgent* agent);
 };
 

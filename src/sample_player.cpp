@@ -171,9 +171,6 @@ void SamplePlayer::actionImpl()
     const vorn::MSecTimer timer;
     const vorn::WorldModel& wm = world();
 
-    // The default neck until the roles set their own; a neck action set later replaces it.
-    setNeckAction(new vorn::Neck_TurnToBallOrScan(0));
-
     Strategy::i().update(wm);
     FieldAnalyzer::instance().update(wm);
 

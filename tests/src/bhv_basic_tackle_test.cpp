@@ -1,8 +1,10 @@
 #include <src/bhv_basic_tackle.h>
 #include <src/bhv_danger_area_tackle.h>
+#include <src/chain_action/tackle_generator.h>
 
 #include "support/action_test_fixture.h"
 
+#include <vorn/action/neck_turn_to_point.h>
 #include <vorn/common/card.h>
 #include <vorn/player/world_model.h>
 
@@ -91,16 +93,31 @@ TEST_F(BasicTackleTest, TacklesOnlyWhenNecessary)
     EXPECT_NE(nullptr, neckAction());
 }
 
-TEST_F(BasicTackleTest, GeneratorWithoutCandidatesMeansNoTackle)
+TEST_F(BasicTackleTest, GeneratorWithoutCandidatesTacklesInGlobalDirectionZero)
 {
-    // Ball at our feet and at an opponent's: the tackle is needed, but the generator makes
-    // no candidate while we can kick the ball, so no tackle may go out in a blind direction.
-    placeScene(Vector2D(0.0, 0.0), 0.0, 0.6, true);
-    update();
-    ASSERT_TRUE(world().self().isKickable());
-    ASSERT_TRUE(world().existKickableOpponent());
-    EXPECT_FALSE(Bhv_BasicTackle(0.8, 80.0).execute(&agent()));
-    EXPECT_EQ(nullptr, tackle());
+    // An opponent at the ball makes the tackle necessary, but the generator makes no
+    // candidate while we can kick the ball, or outside play-on: the cleared result is used,
+    // global direction 0, that is 60 degrees to the right of our body.
+    struct Case {
+        const char* name;
+        const char* mode;
+        double ball_dist;
+    };
+    for (const Case& c : { Case{ "ball at our feet", "play_on", 0.6 },
+                           Case{ "their free kick", "free_kick_r", 1.2 } }) {
+        SCOPED_TRACE(c.name);
+        placeScene(Vector2D(0.0, 0.0), 60.0, c.ball_dist, true);
+        setPlayMode(c.mode);
+        update();
+        ASSERT_TRUE(world().existKickableOpponent());
+        ASSERT_GE(world().self().tackleProbability(), 0.8);
+
+        EXPECT_TRUE(Bhv_BasicTackle(0.8, 80.0).execute(&agent()));
+        ASSERT_TRUE(TackleGenerator::instance().candidates().empty());
+        ASSERT_NE(nullptr, tackle());
+        EXPECT_NEAR(-60.0, tackle()->tacklePowerOrDir(), 1e-6);
+        EXPECT_NE(nullptr, dynamic_cast<vorn::Neck_TurnToPoint*>(neckAction()));
+    }
 }
 
 TEST_F(BasicTackleTest, OldRuleTacklesAlongTheBodyByTheThreshold)

@@ -435,12 +435,15 @@ TEST_F(CenterBackMoveTest, BlockDribbleRunsAtTheBallWhenAnAttackerIsThere)
     {
         SCOPED_TRACE("already at the ball: no run");
         DefenderSetup s;
-        s.self.pos = Vector2D(-25.3, 3.0);
+        s.self.pos = Vector2D(-25.45, 3.0);
         s.ball.pos = Vector2D(-25.0, 3.0);
-        s.self.body = 180.0;  // the ball behind: no tackle
+        s.self.body = 180.0;  // the ball 0.45 m behind: a tackle or foul too unlikely
         s.opps.push_back(player_at(9, Vector2D(-24.4, 3.0)));
         bool result = true;
         commandOf(s, [&] { result = rolecenterbackmove().Bhv_BlockDribble(&agent()); });
+        ASSERT_LT(world().self().tackleProbability(), 0.8);
+        ASSERT_LT(world().self().foulProbability(), 0.8);
+        EXPECT_EQ(nullptr, tackle());
         EXPECT_FALSE(result);
         EXPECT_TRUE(neckIs<NoNeckSet>());
     }

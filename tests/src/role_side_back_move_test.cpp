@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using vorn::ServerParam;
 using vorn::Vector2D;
@@ -179,18 +180,17 @@ TEST_F(SideBackCrossBlockTest, MarksWhenTheBallGoesToTheOtherWing)
     EXPECT_EQ(reference, crossBlockOf(s));
 }
 
-TEST_F(SideBackCrossBlockTest, OnTheOtherWingMovesOnWhenATeammateMarksAlready)
+TEST_F(SideBackCrossBlockTest, OnTheOtherWingDoesNothingWhenATeammateMarksAlready)
 {
-    // The attacker by our home is nearer to a teammate than to us: marking does nothing
-    // outside the danger area.
+    // The attacker by our home is nearer to a teammate than to us: outside the danger area
+    // marking issues nothing, and neither does the cross block.
     DefenderSetup s = held_ball(Vector2D(-40.0, 12.0), 0.0, Vector2D(-40.0, -25.0));
     s.opps.push_back(player_at(10, Vector2D(-41.0, 15.0)));
     s.mates.push_back(player_at(5, Vector2D(-41.5, 14.0)));
     ASSERT_EQ("", markMoveOf(s, M_home));
-    const std::string reference = basicMoveOf(s);
-    ASSERT_NE("", reference);
-    EXPECT_EQ(reference, crossBlockOf(s));
-    EXPECT_TRUE(neckIs<vorn::Neck_TurnToBall>());
+    ASSERT_NE("", basicMoveOf(s));
+    EXPECT_EQ("", crossBlockOf(s));
+    EXPECT_TRUE(neckIs<NoNeckSet>());
 }
 
 //
@@ -235,15 +235,15 @@ TEST_F(SideBackDangerAreaTest, ClearsABallOnItsSideThatItIsFirstTo)
         EXPECT_TRUE(neckIs<NoNeckSet>());
     }
     {
-        SCOPED_TRACE("not yet kickable, not coming back: it goes for the ball");
+        SCOPED_TRACE("not yet kickable, not coming back: the refused clear leaves nothing");
         DefenderSetup s;
         s.self.pos = Vector2D(-42.0, 8.0);
         s.ball.pos = Vector2D(-40.0, 9.0);
         place(s);
         ASSERT_LE(world().interceptTable().selfReachCycle(), 3);
-        const std::string reference = interceptOf(s);
-        ASSERT_NE("", reference);
-        EXPECT_EQ(reference, dangerMoveOf(s));
+        ASSERT_NE("", interceptOf(s));
+        EXPECT_EQ("", dangerMoveOf(s));
+        EXPECT_TRUE(neckIs<NoNeckSet>());
     }
 }
 
@@ -264,13 +264,15 @@ TEST_F(SideBackDangerAreaTest, AttacksTheBallAnAttackerIsWinningOutsideIt)
     EXPECT_TRUE(neckIs<vorn::Neck_TurnToBall>());
 }
 
-TEST_F(SideBackDangerAreaTest, MarksOrInterceptsOrFallsBackToTheBasicMove)
+TEST_F(SideBackDangerAreaTest, MarksInterceptsClearsOrFallsBackToTheBasicMove)
 {
-    enum Expect { MARK, INTERCEPT, BASIC };
+    enum Expect { MARK, INTERCEPT, BASIC, NOTHING };
+    enum Neck { ANY, BALL, BALL_OR_SCAN, NONE };
     struct Case {
         const char* name;
         DefenderSetup setup;
         Expect expect;
+        Neck neck;
     };
     DefenderSetup mark;  // an attacker next to us, a teammate gets the ball far away
     mark.self.pos = Vector2D(-42.0, 8.0);
@@ -278,6 +280,11 @@ TEST_F(SideBackDangerAreaTest, MarksOrInterceptsOrFallsBackToTheBasicMove)
     mark.mates.push_back(player_at(4, Vector2D(-31.5, -5.0)));
     mark.opps.push_back(player_at(9, Vector2D(-28.0, -5.0)));
     mark.opps.push_back(player_at(10, Vector2D(-41.0, 9.0)));
+
+    // As mark, but a teammate stands nearer to the attacker next to us: marking does nothing
+    // outside the danger area, and the move stops there.
+    DefenderSetup covered = mark;
+    covered.mates.push_back(player_at(5, Vector2D(-40.5, 9.5)));
 
     DefenderSetup intercept;  // nobody near us and we are before the attackers
     intercept.self.pos = Vector2D(-42.0, 5.0);
@@ -287,33 +294,53 @@ TEST_F(SideBackDangerAreaTest, MarksOrInterceptsOrFallsBackToTheBasicMove)
     DefenderSetup basic = mark;  // as mark, but no teammate to get the ball
     basic.mates.clear();
 
-    // A still ball near our goal that an attacker gets first: nothing to clear from here.
+    // A still ball near our goal at an attacker's feet: the clear is refused, as the ball is
+    // not ours to kick.
     DefenderSetup clear_near_goal;
     clear_near_goal.self.pos = Vector2D(-43.5, 6.0);
     clear_near_goal.ball.pos = Vector2D(-47.0, 8.0);
     clear_near_goal.opps.push_back(player_at(9, Vector2D(-47.5, 9.0)));
 
-    for (const Case& c : { Case{ "mark", mark, MARK }, Case{ "intercept", intercept, INTERCEPT },
-                           Case{ "basic move", basic, BASIC },
-                           Case{ "clear near our goal, not kickable", clear_near_goal, BASIC } }) {
+    // A loose ball rolling towards our goal line that an attacker reaches first: the
+    // intercept run before the refused clear stays.
+    DefenderSetup clear_rolling_back;
+    clear_rolling_back.self.pos = Vector2D(-43.5, 6.0);
+    clear_rolling_back.ball.pos = Vector2D(-47.0, 8.0);
+    clear_rolling_back.ball.vel = Vector2D(-0.3, 0.0);
+    clear_rolling_back.opps.push_back(player_at(9, Vector2D(-48.5, 9.5)));
+
+    for (const Case& c : {
+             Case{ "mark", mark, MARK, ANY },
+             Case{ "mark, a teammate covers the attacker", covered, NOTHING, NONE },
+             Case{ "intercept", intercept, INTERCEPT, BALL_OR_SCAN },
+             Case{ "basic move", basic, BASIC, BALL },
+             Case{ "clear near our goal, not kickable", clear_near_goal, NOTHING, BALL_OR_SCAN },
+             Case{ "clear near our goal, rolling back", clear_rolling_back, INTERCEPT,
+                   BALL_OR_SCAN },
+         }) {
         SCOPED_TRACE(c.name);
         std::string reference;
         switch (c.expect) {
         case MARK: reference = markMoveOf(c.setup, M_home); break;
         case INTERCEPT: reference = interceptOf(c.setup); break;
         case BASIC: reference = basicMoveOf(c.setup); break;
+        case NOTHING: ASSERT_NE("", basicMoveOf(c.setup)); break;
         }
-        ASSERT_NE("", reference);
+        if (c.expect != NOTHING) {
+            ASSERT_NE("", reference);
+        }
         EXPECT_EQ(reference, dangerMoveOf(c.setup));
-        if (c.expect == INTERCEPT) {
-            EXPECT_TRUE(neckIs<vorn::Neck_TurnToBallOrScan>());
-        }
-        if (c.expect == BASIC) {
-            EXPECT_TRUE(neckIs<vorn::Neck_TurnToBall>());
+        switch (c.neck) {
+        case ANY: break;
+        case BALL: EXPECT_TRUE(neckIs<vorn::Neck_TurnToBall>()); break;
+        case BALL_OR_SCAN: EXPECT_TRUE(neckIs<vorn::Neck_TurnToBallOrScan>()); break;
+        case NONE: EXPECT_TRUE(neckIs<NoNeckSet>()); break;
         }
     }
     // The marking case marks the attacker next to us, not what the basic move does.
     EXPECT_NE(basicMoveOf(mark), markMoveOf(mark, M_home));
+    // In the covered case the marking itself is what issues nothing.
+    EXPECT_EQ("", markMoveOf(covered, M_home));
 }
 
 //
@@ -388,33 +415,32 @@ TEST_F(SideBackMoveTest, DefMidBlocksOnlyAWideBallOnItsSideWhileFresh)
     }
 }
 
-TEST_F(SideBackMoveTest, BlockDribbleGoesForALooseBallItIsFirstTo)
+TEST_F(SideBackMoveTest, BlockDribbleRunsToTheBlockPointEvenForALooseBall)
 {
     const Vector2D home(-20.0, 20.0);
     const Vector2D ball(-24.4, 26.6);
+    const Vector2D block_point(ball + Vector2D(-1.0, 0.0));
     const Vector2D far_attacker(-13.0, 28.0);
-    enum Expect { INTERCEPT, BLOCK };
     struct Case {
         const char* name;
         Vector2D self;
         std::vector<vorn_test::PlayerState> mates;
         std::vector<vorn_test::PlayerState> opps;
-        Expect expect;
+        bool result;  //!< what the run reports
     };
-    // In the first row the player already stands within 0.5 m of the block point but out of
-    // kicking reach: the block move has nothing left to do there.
+    // In the first row the player already stands within 0.5 m of the block point, out of
+    // kicking reach: the run only turns on the spot and reports false.
     for (const Case& c : {
              Case{ "on the block point, ball out of reach", Vector2D(-25.6, 26.3), {},
-                   { player_at(9, far_attacker) }, INTERCEPT },
+                   { player_at(9, far_attacker) }, false },
              Case{ "2.7 m from a loose ball", Vector2D(-27.0, 26.0), {},
-                   { player_at(9, far_attacker) }, INTERCEPT },
-             Case{ "an attacker holds it", Vector2D(-27.0, 26.0), {}, { holder_of(ball) },
-                   BLOCK },
+                   { player_at(9, far_attacker) }, true },
+             Case{ "an attacker holds it", Vector2D(-27.0, 26.0), {}, { holder_of(ball) }, true },
              Case{ "an attacker is there first", Vector2D(-27.0, 26.0), {},
-                   { player_at(9, ball + Vector2D(1.6, 0.0)) }, BLOCK },
+                   { player_at(9, ball + Vector2D(1.6, 0.0)) }, true },
              Case{ "a teammate is there first", Vector2D(-27.0, 26.0),
                    { player_at(4, ball + Vector2D(1.3, 0.0)) }, { player_at(9, far_attacker) },
-                   BLOCK },
+                   true },
          }) {
         SCOPED_TRACE(c.name);
         setHome(home);
@@ -423,18 +449,15 @@ TEST_F(SideBackMoveTest, BlockDribbleGoesForALooseBallItIsFirstTo)
         s.ball.pos = ball;
         s.mates = c.mates;
         s.opps = c.opps;
-        const std::string intercept = interceptOf(s);
-        ASSERT_NE("", intercept);
-        const std::string move
-            = commandOf(s, [&] { rolesidebackmove().doDribbleBlockAreaMove(&agent(), home); });
-        if (c.expect == INTERCEPT) {
-            EXPECT_EQ(intercept, move);
-            EXPECT_TRUE(neckIs<vorn::Neck_TurnToBallOrScan>());
-        } else {
-            const std::string block = goToOf(s, ball + Vector2D(-1.0, 0.0), 0.5, 100.0);
-            ASSERT_NE(intercept, block);
-            EXPECT_EQ(block, move);
-        }
+        const std::string block = goToOf(s, block_point, 0.5, 100.0);
+        ASSERT_NE(interceptOf(s), block);
+        bool result = !c.result;
+        EXPECT_EQ(block,
+                  commandOf(s, [&] { result = rolesidebackmove().Bhv_BlockDribble(&agent()); }));
+        EXPECT_EQ(c.result, result);
+        EXPECT_TRUE(neckIs<NoNeckSet>());
+        EXPECT_EQ(block,
+                  commandOf(s, [&] { rolesidebackmove().doDribbleBlockAreaMove(&agent(), home); }));
     }
 }
 

@@ -31,6 +31,7 @@ using vorn_test::SelfState;
 /// The team's player with its pre-emptive steps in reach.
 class PreprocessPlayer : public SamplePlayer {
 public:
+    using SamplePlayer::actionImpl;
     using SamplePlayer::doPreprocess;
 };
 
@@ -251,6 +252,18 @@ TEST_F(SamplePlayerPreprocessTest, KickWithAnOpponentGoesAtTheServersMaximumBall
         EXPECT_NEAR(3.0, vel.r(), 0.01);
         EXPECT_NEAR(0.0, (vel.th() - (c.target - ball).th()).degree(), 1.0);
     }
+}
+
+TEST_F(SamplePlayerPreprocessTest, ADecisionWhoseStepsSetNoNeckLeavesNone)
+{
+    // The queued intention decides and sets no neck action: neither does the decision.
+    const PreprocessCase scene{ "intention", "play_on", false, Vector2D(0.0, 0.0), 0, 0,
+                                Vector2D(0.5, 0.0), 0, false, true, Step::Intention };
+    lay(scene);
+    player().actionImpl();
+    ASSERT_EQ(1, M_intention_steps);
+    EXPECT_EQ(nullptr, neckAction());
+    EXPECT_TRUE(is<View_Tactical>(viewAction()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <src/soccer_role.h>
 
 #include <src/role_center_back.h>
+#include <src/role_goalie.h>
 #include <src/role_keepaway_taker.h>
 #include <src/role_sample.h>
 #include <src/strategy.h>
@@ -22,16 +23,17 @@ using vorn_test::SelfState;
 
 namespace {
 
-TEST(SoccerRoleRegistry, EveryFieldRoleIsRegisteredByItsName)
+TEST(SoccerRoleRegistry, EveryRoleIsRegisteredByItsName)
 {
-    for (const char* name : { "CenterBack", "CenterForward", "DefensiveHalf", "OffensiveHalf",
-                              "Sample", "SideBack", "SideForward", "SideHalf", "KeepawayKeeper",
-                              "KeepawayTaker" }) {
+    for (const char* name : { "Goalie", "CenterBack", "CenterForward", "DefensiveHalf",
+                              "OffensiveHalf", "Sample", "SideBack", "SideForward", "SideHalf",
+                              "KeepawayKeeper", "KeepawayTaker" }) {
         EXPECT_NE(nullptr, SoccerRole::create(name)) << name;
     }
     EXPECT_EQ(nullptr, SoccerRole::create("Libero"));
     EXPECT_EQ(nullptr, SoccerRole::create(""));
     EXPECT_NE(nullptr, dynamic_cast<RoleCenterBack*>(SoccerRole::create("CenterBack").get()));
+    EXPECT_NE(nullptr, dynamic_cast<RoleGoalie*>(SoccerRole::create("Goalie").get()));
 }
 
 TEST(SoccerRoleRegistry, AHolderShadowsTheNameUntilItIsDestroyed)
