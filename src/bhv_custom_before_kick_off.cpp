@@ -64,11 +64,10 @@ bool Bhv_CustomBeforeKickOff::execute(vorn::PlayerAgent* agent)
 
     const vorn::SideID kickoff_side = kick_off_side(wm);
 
-    // The server warns of a move to the opponents' field when x is not below minus the
-    // player's size.
-    const double own_half_x = -(wm.self().playerType().playerSize() + 0.001);
-    if (SP.kickoffOffside() && M_move_point.x > own_half_x) {
-        M_move_point.x = own_half_x;
+    // Only a point on or beyond the halfway line is pulled back. The server still places a
+    // player asking for an x between minus its size and 0, with a warning.
+    if (SP.kickoffOffside() && M_move_point.x >= 0.0) {
+        M_move_point.x = -0.001;
     }
 
     const double circle_r = SP.centerCircleR();

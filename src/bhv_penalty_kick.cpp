@@ -174,14 +174,8 @@ bool Bhv_PenaltyKick::doKicker(vorn::PlayerAgent* agent)
     const vorn::WorldModel& wm = agent->world();
 
     if (!SP.penAllowMultKicks()) {
-        if (doOneKickShoot(agent)) {
-            return true;
-        }
-        // The one kick was made and a second touch is a foul: stand and watch the ball, with
-        // a body command of our own instead of the effector's warning every cycle.
-        agent->doTurn(AngleDeg(0.0));
-        agent->setNeckAction(new vorn::Neck_TurnToBall());
-        return false;
+        // Once the one kick is made the taker issues nothing: a second touch is a foul.
+        return doOneKickShoot(agent);
     }
 
     if (!wm.self().isKickable()) {
@@ -614,10 +608,8 @@ bool Bhv_PenaltyKick::doGoalieSlideChase(vorn::PlayerAgent* agent)
     if (!intersection.isValid() || !ball_ray.inRightDir(intersection, 10.0)) {
         vorn::Body_Intercept2009(false).execute(agent);
     } else if (self.pos().dist(intersection) < SP.catchAreaLength() * 0.7) {
-        // Already standing still on the ball's line: keep the place with a zero turn.
-        if (!vorn::Body_StopDash(false).execute(agent)) {
-            agent->doTurn(AngleDeg(0.0));
-        }
+        // On the ball's line: stop there (nothing to do when already still).
+        vorn::Body_StopDash(false).execute(agent);
     } else {
         const AngleDeg rel = (intersection - self.pos()).th() - self.body();
         if (rel.abs() > 90.0) {

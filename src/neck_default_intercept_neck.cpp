@@ -87,10 +87,10 @@ bool Neck_DefaultInterceptNeck::doTurnToReceiver(vorn::PlayerAgent* agent)
         return false;
     }
 
-    // A graph of an earlier cycle (the decision ended before this cycle's search) names a
-    // receiver that may no longer be the one.
-    if (!M_chain_graph.searchedAt(wm.time())) {
-        dlog.addText(Logger::TEAM, "Neck_DefaultInterceptNeck: no search this cycle");
+    // The last search's chain, even one of an earlier cycle (a decision that ended before
+    // this cycle's search); a graph that never searched has no first action to follow.
+    if (!M_chain_graph.searched()) {
+        dlog.addText(Logger::TEAM, "Neck_DefaultInterceptNeck: no search yet");
         return false;
     }
 

@@ -36,10 +36,10 @@ public:
     /// A new instance on the same graph with clones of the defaults held.
     vorn::NeckAction* clone() const override;
 
-    /// Turns the neck to the pass receiver; false (the view may already have been set to
-    /// the synchronised width) when the ball is more than one cycle away, the graph was not
-    /// searched this cycle, its first action is no pass, the receiver is unknown or seen this
-    /// cycle, or the neck cannot reach it next cycle.
+    /// Turns the neck to the receiver of the last search's pass; false (the view may already
+    /// have been set to the synchronised width) when the ball is more than one cycle away,
+    /// the graph never searched, its first action is no pass, the receiver is unknown or seen
+    /// this cycle, or the neck cannot reach it next cycle.
     bool doTurnToReceiver(vorn::PlayerAgent* agent);
 };
 

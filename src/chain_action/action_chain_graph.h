@@ -83,8 +83,10 @@ public:
     int bestChainCount() const { return M_best_chain_count; }
     double bestEvaluation() const { return M_best_evaluation; }
 
-    /// Returns true when calculate() has run for the world's time t; a reader of another
-    /// cycle must treat the graph as holding no chain.
+    /// Returns true when calculate() has run.
+    bool searched() const { return M_searched; }
+
+    /// Returns true when calculate() has run for the world's time t.
     bool searchedAt(const vorn::GameTime& t) const { return M_searched && M_search_time == t; }
 
     /// Depth-first variant of the search (no default hold, counts kept).

@@ -3,9 +3,9 @@
 
 // The process-wide holder of the cycle's chain search. The player sets an evaluator and a
 // generator every cycle and calls update(); readers use graph(). A graph is always there: before
-// the first search it holds no chain (its first action is NO_ACTION), and a reader must check
-// searchedAt(world time) before it trusts a chain, since a decision that ended before the
-// search leaves last cycle's graph in place.
+// the first search it holds no chain (its first action is NO_ACTION). A decision that ended
+// before the search leaves the last search's graph in place until the next one; searched() and
+// searchedAt(world time) tell the two apart.
 
 #include <src/chain_action/action_chain_graph.h>
 #include <src/chain_action/action_generator.h>

@@ -49,32 +49,43 @@ TEST_F(BeforeKickOffTest, MovePointKeptOutOfTheCircleAndInOurHalf)
     // After their goal we kick off; after ours they do. We play on the left.
     struct Case {
         const char* name;
+        bool offside_rule;
         const char* mode;
         Vector2D home;
         Vector2D expected;
     };
     for (const Case& c : {
-             // The server takes x from minus the player size (0.3) on as the opponents' field.
-             Case{ "kick-off side, offside rule", "goal_r_1", Vector2D(3.0, 5.0),
-                   Vector2D(-0.301, 5.0) },
-             Case{ "kick-off side on the halfway band", "goal_r_1", Vector2D(-0.2, 5.0),
-                   Vector2D(-0.301, 5.0) },
-             Case{ "kick-off side inside the circle", "goal_r_1", Vector2D(-2.0, 1.0),
+             Case{ "kick-off side, offside rule", true, "goal_r_1", Vector2D(3.0, 5.0),
+                   Vector2D(-0.001, 5.0) },
+             Case{ "kick-off side on the halfway line", true, "goal_r_1", Vector2D(0.0, 5.0),
+                   Vector2D(-0.001, 5.0) },
+             // Inside the player's size of the line, but in our half: left where it is.
+             Case{ "kick-off side just short of the line", true, "goal_r_1",
+                   Vector2D(-0.2, 5.0), Vector2D(-0.2, 5.0) },
+             Case{ "kick-off side, no offside rule", false, "goal_r_1", Vector2D(3.0, 5.0),
+                   Vector2D(3.0, 5.0) },
+             Case{ "kick-off side inside the circle", true, "goal_r_1", Vector2D(-2.0, 1.0),
                    Vector2D(-2.0, 1.0) },
-             Case{ "other side inside the circle", "goal_l_1", Vector2D(-2.0, 1.0),
+             Case{ "other side inside the circle", true, "goal_l_1", Vector2D(-2.0, 1.0),
                    Vector2D(-2.0, 1.0).setLengthVector(9.65) },
-             Case{ "other side at the centre", "goal_l_1", Vector2D(0.0, 0.0),
+             // Pulled back to the line first, then pushed out of the circle.
+             Case{ "other side in their half", true, "goal_l_1", Vector2D(3.0, 5.0),
+                   Vector2D(-0.001, 5.0).setLengthVector(9.65) },
+             Case{ "other side at the centre", true, "goal_l_1", Vector2D(0.0, 0.0),
                    Vector2D(-9.65, 0.0) },
-             Case{ "other side outside the circle", "goal_l_1", Vector2D(-20.0, 5.0),
+             Case{ "other side outside the circle", true, "goal_l_1", Vector2D(-20.0, 5.0),
                    Vector2D(-20.0, 5.0) },
          }) {
+        SCOPED_TRACE(c.name);
+        setServerParams(c.offside_rule ? "(forbid_kick_off_offside 1)"
+                                       : "(forbid_kick_off_offside 0)");
         placeSelf(Vector2D(-30.0, -30.0));
         setPlayMode(c.mode);
         update();
-        EXPECT_TRUE(Bhv_CustomBeforeKickOff(c.home).execute(&agent())) << c.name;
-        ASSERT_NE(nullptr, move()) << c.name;
-        EXPECT_NEAR(c.expected.x, move()->movePos().x, 1e-6) << c.name;
-        EXPECT_NEAR(c.expected.y, move()->movePos().y, 1e-6) << c.name;
+        EXPECT_TRUE(Bhv_CustomBeforeKickOff(c.home).execute(&agent()));
+        ASSERT_NE(nullptr, move());
+        EXPECT_NEAR(c.expected.x, move()->movePos().x, 1e-6);
+        EXPECT_NEAR(c.expected.y, move()->movePos().y, 1e-6);
     }
 }
 

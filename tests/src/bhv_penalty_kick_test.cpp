@@ -217,50 +217,52 @@ TEST_F(PenaltyKickTest, FarFromTheGoalTheTakerDribblesPastTheGoaliesSide)
     }
 }
 
-TEST_F(PenaltyKickTest, AfterItsOneKickTheTakerStandsWithoutTouchingTheBall)
+TEST_F(PenaltyKickTest, AfterItsOneKickTheTakerIssuesNothing)
 {
     // One kick allowed. In the ready mode the taker facing the ball kicks; the taken mode
     // begins with that kick, and a second touch would be a foul, however slow the ball has
-    // become: the taker keeps its body command to a zero turn and watches the ball.
+    // become or wherever it lies: the taker issues no command at all.
     setServerParams("(pen_allow_mult_kicks 0)");
     struct Case {
         const char* what;
         const char* mode;
+        Vector2D ball;
         Vector2D ball_vel;
         bool kicks;
     };
     const Case cases[] = {
-        { "ready, ball at rest", "penalty_ready_l", { 0.0, 0.0 }, true },
-        { "taken, ball rolling", "penalty_taken_l", { 1.0, 0.0 }, false },
-        { "taken, ball slowed down", "penalty_taken_l", { 0.2, 0.0 }, false },
-        { "taken, ball stopped", "penalty_taken_l", { 0.0, 0.0 }, false },
+        { "ready, ball at rest", "penalty_ready_l", { 42.5, 0.0 }, { 0.0, 0.0 }, true },
+        { "taken, ball rolling", "penalty_taken_l", { 42.5, 0.0 }, { 1.0, 0.0 }, false },
+        { "taken, ball slowed down", "penalty_taken_l", { 42.5, 0.0 }, { 0.2, 0.0 }, false },
+        { "taken, ball stopped", "penalty_taken_l", { 42.5, 0.0 }, { 0.0, 0.0 }, false },
+        { "taken, ball stopped out of reach", "penalty_taken_l", { 46.0, 0.0 }, { 0.0, 0.0 },
+          false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        taker(Vector2D(42.0, 0.0), 0.0, Vector2D(42.5, 0.0));
-        setBall(Vector2D(42.5, 0.0), c.ball_vel);
+        taker(Vector2D(42.0, 0.0), 0.0, c.ball);
+        setBall(c.ball, c.ball_vel);
         setPlayMode("penalty_setup_l");
         setPlayMode(c.mode);
         update();
-        ASSERT_TRUE(world().self().isKickable());
 
         EXPECT_EQ(c.kicks, Bhv_PenaltyKick().execute(&agent()));
         if (c.kicks) {
             EXPECT_NE(nullptr, kick()) << bodyText();
             continue;
         }
-        EXPECT_EQ(nullptr, kick()) << bodyText();
-        ASSERT_NE(nullptr, turn()) << bodyText();
-        EXPECT_EQ(0.0, turnAngle());
-        EXPECT_NE(nullptr, neckAction());
+        EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
+        EXPECT_EQ(nullptr, neckAction());
+        EXPECT_EQ(nullptr, turnNeck());
+        EXPECT_EQ(nullptr, viewAction());
     }
 }
 
-TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineHoldsItsPlace)
+TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineStopsThere)
 {
     // Their single kick rolls along y = 0.3 towards our side-on goalie, which stands on that
-    // line: it stops a drift with a dash, and standing still it keeps the cycle's body command
-    // with a zero turn.
+    // line: it stops a drift with a dash, and standing still it issues no body command; it
+    // watches the ball either way.
     setServerParams("(pen_allow_mult_kicks 0)");
     newAgent(vorn::LEFT, 1, true);
     struct Case {
@@ -288,8 +290,7 @@ TEST_F(PenaltyKickTest, OneKickGoalieOnTheBallsLineHoldsItsPlace)
         if (c.dashes) {
             EXPECT_NE(nullptr, dash()) << bodyText();
         } else {
-            ASSERT_NE(nullptr, turn()) << bodyText();
-            EXPECT_EQ(0.0, turnAngle());
+            EXPECT_EQ(nullptr, bodyCommand()) << bodyText();
         }
         EXPECT_NE(nullptr, neckAction());
     }

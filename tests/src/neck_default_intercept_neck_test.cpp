@@ -4,6 +4,7 @@
 #include <src/neck_default_intercept_neck.h>
 
 #include <src/chain_action/action_chain_graph.h>
+#include <src/chain_action/action_chain_holder.h>
 #include <src/chain_action/hold_ball.h>
 #include <src/chain_action/pass.h>
 
@@ -105,21 +106,34 @@ TEST_F(DefaultInterceptNeckTest, LooksAtTheReceiverOfThePlannedPass)
         Vector2D mate_pos;
         Vector2D mate_vel;
         Vector2D face_point;  //!< where the neck should point
+        bool searched_now;    //!< else the plan is the search of the cycle before
     };
     const Case cases[] = {
         // Far from the ball on our side of x 35: 3 m further up the pitch than its next place.
         { "far receiver is led by 3 m", Vector2D(0.0, 0.0), Vector2D(10.0, 20.0),
-          Vector2D(0.5, 0.0), Vector2D(13.5, 20.0) },
+          Vector2D(0.5, 0.0), Vector2D(13.5, 20.0), true },
         { "receiver within 5 m of the ball is not led", Vector2D(0.0, 0.0), Vector2D(3.0, 3.0),
-          Vector2D(0.0, 0.0), Vector2D(3.0, 3.0) },
+          Vector2D(0.0, 0.0), Vector2D(3.0, 3.0), true },
         { "receiver beyond x 35 is not led", Vector2D(30.0, 0.0), Vector2D(40.0, 10.0),
-          Vector2D(0.0, 0.5), Vector2D(40.0, 10.5) },
+          Vector2D(0.0, 0.5), Vector2D(40.0, 10.5), true },
+        // No search this cycle: the last one still names the receiver.
+        { "plan of an earlier cycle", Vector2D(0.0, 0.0), Vector2D(10.0, 20.0),
+          Vector2D(0.5, 0.0), Vector2D(13.5, 20.0), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::unique_ptr<ActionChainGraph> old_graph;
+        if (!c.searched_now) {
+            scene(c.self_pos, 0.5, c.mate_pos, c.mate_vel, 3);
+            graphOf(passTo(9, c.mate_pos));
+            old_graph = std::move(M_graph);
+        }
         scene(c.self_pos, 0.5, c.mate_pos, c.mate_vel, 3);
         ASSERT_LE(world().interceptTable().selfReachCycle(), 1);
-        Neck_DefaultInterceptNeck neck(graphOf(passTo(9, c.mate_pos)), new vorn::View_Wide(),
+        const ActionChainGraph& graph
+            = c.searched_now ? graphOf(passTo(9, c.mate_pos)) : *old_graph;
+        ASSERT_EQ(c.searched_now, graph.searchedAt(now()));
+        Neck_DefaultInterceptNeck neck(graph, new vorn::View_Wide(),
                                        new vorn::Neck_TurnToPoint(DEFAULT_NECK_POINT));
         EXPECT_TRUE(neck.doTurnToReceiver(&agent()));
         EXPECT_NEAR((c.face_point - c.self_pos).th().degree(), neckMoment(), WHOLE_DEGREE_EPS);
@@ -136,29 +150,24 @@ TEST_F(DefaultInterceptNeckTest, RunsTheDefaultsWhenThereIsNoReceiverToLookAt)
         int mate_count;
         bool pass;
         int receiver;
-        bool searched_now;
+        bool searched;
     };
     const Case cases[] = {
         { "receiver seen this cycle", 0.5, 0, true, 9, true },
         { "ball two cycles away", 3.0, 3, true, 9, true },
         { "first action is a hold", 0.5, 3, false, 9, true },
         { "receiver number not tracked", 0.5, 3, true, 11, true },
-        { "graph of an earlier cycle", 0.5, 3, true, 9, false },
+        { "graph never searched", 0.5, 3, true, 9, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vector2D mate_pos(10.0, 20.0);
-        std::unique_ptr<ActionChainGraph> old_graph;
-        if (!c.searched_now) {
-            // The same plan, searched in the cycle before.
-            scene(Vector2D(0.0, 0.0), c.ball_dist, mate_pos, Vector2D(0.0, 0.0), c.mate_count);
-            graphOf(passTo(c.receiver, mate_pos));
-            old_graph = std::move(M_graph);
-        }
         scene(Vector2D(0.0, 0.0), c.ball_dist, mate_pos, Vector2D(0.0, 0.0), c.mate_count);
+        // A holder that never updated: the graph every reader gets before the first search.
+        const ActionChainHolder fresh;
         const ActionChainGraph& graph
-            = c.searched_now ? graphOf(c.pass ? passTo(c.receiver, mate_pos) : hold())
-                             : *old_graph;
+            = !c.searched ? fresh.graph()
+                          : graphOf(c.pass ? passTo(c.receiver, mate_pos) : hold());
         Neck_DefaultInterceptNeck neck(graph, new vorn::View_Wide(),
                                        new vorn::Neck_TurnToPoint(DEFAULT_NECK_POINT));
         EXPECT_TRUE(neck.execute(&agent()));

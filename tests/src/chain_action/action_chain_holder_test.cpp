@@ -32,6 +32,7 @@ TEST(ActionChainHolder, GraphBeforeAnySearchHoldsNoAction)
     const ActionChainHolder holder;
     EXPECT_TRUE(holder.graph().getAllChain().empty());
     EXPECT_EQ(holder.graph().getFirstAction().category(), CooperativeAction::NO_ACTION);
+    EXPECT_FALSE(holder.graph().searched());
     EXPECT_FALSE(holder.graph().searchedAt(vorn::GameTime(0, 0)));
     EXPECT_FALSE(holder.graph().searchedAt(vorn::GameTime(-1, 0)));
 }
@@ -72,7 +73,7 @@ TEST(ActionChainHolder, SearchesOncePerTimeAndPair)
     EXPECT_FALSE(holder.graph().searchedAt(vorn::GameTime(100, 0)));
 }
 
-TEST(ActionChainHolder, GraphOfAnEarlierCycleIsKnownAsStale)
+TEST(ActionChainHolder, GraphOfAnEarlierCycleStaysUntilTheNextSearch)
 {
     PlannerScene scene;
     scene.build();
@@ -81,10 +82,11 @@ TEST(ActionChainHolder, GraphOfAnEarlierCycleIsKnownAsStale)
     holder.setActionGenerator(one_candidate());
     holder.update(scene.wm);
 
-    // Next cycle the decision ends before the search: the old chain is still there, but
+    // Next cycle the decision ends before the search: the old chain is still there, and
     // readers can tell it belongs to another time.
     scene.setTime(vorn::GameTime(101, 0));
     EXPECT_EQ(holder.graph().getFirstAction().index(), 5);
+    EXPECT_TRUE(holder.graph().searched());
     EXPECT_FALSE(holder.graph().searchedAt(scene.wm.time()));
 }
 
@@ -115,7 +117,7 @@ TEST(ActionChainHolder, ClearForgetsTheGraphThePairAndTheLastSearch)
     holder.clear();
     EXPECT_TRUE(holder.graph().getAllChain().empty());
     EXPECT_EQ(holder.graph().getFirstAction().category(), CooperativeAction::NO_ACTION);
-    EXPECT_FALSE(holder.graph().searchedAt(scene.now));
+    EXPECT_FALSE(holder.graph().searched());
     EXPECT_EQ(holder.fieldEvaluator(), nullptr);
     EXPECT_EQ(holder.actionGenerator(), nullptr);
 
