@@ -90,8 +90,9 @@ live_team_clients() {
 
 # live_expect_clean_run NAME CLIENT...: each client ended with status 0 and printed no error,
 # warning, parse, unknown-message or missed-cycle line (the see synchronisation's own notes
-# are allowed); the server reported no missed cycle and the text log holds no illegal command
-# or warning.
+# are allowed, and so are the agent's notes of a decision that registered no body command or
+# no neck action, which some moves leave out on purpose); the server reported no missed cycle
+# and the text log holds no illegal command or warning.
 live_expect_clean_run() {
     local name=$1
     shift
@@ -99,7 +100,8 @@ live_expect_clean_run() {
     for c in "$@"; do
         [ "$(cat "$dir/$c.rc" 2>/dev/null)" = 0 ] \
             || live_fail "$name: $c ended with status $(cat "$dir/$c.rc" 2>/dev/null || echo '?') (see $dir/$c.out)"
-        if grep -Ein 'error|warning|unsupported|unknown|parse|missed|skipped' "$dir/$c.out"; then
+        if grep -Ev '  WARNING\. no (body command|turn_neck)\.$' "$dir/$c.out" \
+               | grep -Ein 'error|warning|unsupported|unknown|parse|missed|skipped'; then
             live_fail "$name: $c printed the lines above ($dir/$c.out)"
         fi
     done
