@@ -18,10 +18,7 @@ live_game synch 280 "$clients" \
     server::synch_mode=true server::half_time=100 server::nr_normal_halfs=2 \
     server::connect_wait=300 server::kick_off_wait=10
 
-for side in left right; do
-    [ "$(cat "$dir/$side.rc" 2>/dev/null)" = 0 ] \
-        || live_fail "$side ended with status $(cat "$dir/$side.rc" 2>/dev/null || echo '?') (see $dir/$side.out)"
-done
+live_expect_exit_zero synch left right
 
 # The referee's goal announcements in the text log, e.g. "(referee goal_l_1)".
 goals=$(grep -c '(referee goal_[lr]_[0-9]*)' "$dir/game.rcl" || true)

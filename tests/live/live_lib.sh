@@ -88,6 +88,17 @@ live_team_clients() {
         "$VORN_PLAYER" "$VORN_SOURCE_DIR/scripts/start-team" "$conf_dir"
 }
 
+# live_expect_exit_zero NAME CLIENT...: each client of the game NAME ended with status 0.
+live_expect_exit_zero() {
+    local name=$1
+    shift
+    local dir="$LIVE_DIR/$name" c
+    for c in "$@"; do
+        [ "$(cat "$dir/$c.rc" 2>/dev/null)" = 0 ] \
+            || live_fail "$name: $c ended with status $(cat "$dir/$c.rc" 2>/dev/null || echo '?') (see $dir/$c.out)"
+    done
+}
+
 # live_expect_clean_run NAME CLIENT...: each client ended with status 0 and printed no error,
 # warning, parse, unknown-message or missed-cycle line (the see synchronisation's own notes
 # are allowed, and so are the agent's notes of a decision that registered no body command or
@@ -97,9 +108,8 @@ live_expect_clean_run() {
     local name=$1
     shift
     local dir="$LIVE_DIR/$name" c
+    live_expect_exit_zero "$name" "$@"
     for c in "$@"; do
-        [ "$(cat "$dir/$c.rc" 2>/dev/null)" = 0 ] \
-            || live_fail "$name: $c ended with status $(cat "$dir/$c.rc" 2>/dev/null || echo '?') (see $dir/$c.out)"
         if grep -Ev '  WARNING\. no (body command|turn_neck)\.$' "$dir/$c.out" \
                | grep -Ein 'error|warning|unsupported|unknown|parse|missed|skipped'; then
             live_fail "$name: $c printed the lines above ($dir/$c.out)"

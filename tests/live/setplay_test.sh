@@ -17,10 +17,7 @@ live_game game 280 "$clients" \
     server::synch_mode=true server::half_time=40 server::nr_normal_halfs=2 \
     server::connect_wait=300 server::kick_off_wait=10 server::drop_ball_time=$drop
 
-for side in left right; do
-    [ "$(cat "$dir/$side.rc" 2>/dev/null)" = 0 ] \
-        || live_fail "$side ended with status $(cat "$dir/$side.rc" 2>/dev/null || echo '?') (see $dir/$side.out)"
-done
+live_expect_exit_zero game left right
 
 # Each play mode change of the game log with its cycle, and the kicks of the text log.
 awk '/^\(playmode / { c = $2; m = $3; sub(/\)$/, "", m); print c, m }' "$dir/game.rcg" \

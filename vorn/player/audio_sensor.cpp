@@ -217,10 +217,6 @@ void AudioSensor::parsePlayerMessage(const char* msg, const GameTime& current)
 void AudioSensor::parseTeammateMessage(const HearMessage& message)
 {
     const std::string& text = message.str_;
-    if (text.empty()) {
-        return;
-    }
-
     const char* const begin = text.c_str();
     const std::size_t size = text.size();
 
@@ -228,7 +224,8 @@ void AudioSensor::parseTeammateMessage(const HearMessage& message)
     while (pos < size) {
         const ParserMap::const_iterator it = M_say_message_parsers.find(text[pos]);
         if (it == M_say_message_parsers.end()) {
-            dlog.addText(Logger::SENSOR, "audio_sensor (parseTeammateMessage) unsupported message [%s] in [%s]",
+            dlog.addText(Logger::SENSOR,
+                         "audio_sensor (parseTeammateMessage) unsupported message [%s] in [%s]",
                          begin + pos, begin);
             return;
         }

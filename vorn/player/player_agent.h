@@ -59,7 +59,8 @@ private:
     friend class PlayerAgentTestAccess;  // action tests read the registered actions
 
     /// True unless a port option's final value was refused by its parser (named in refused)
-    /// or lies outside 1 to 65535, or the team name cannot be sent in the init command (then one error line).
+    /// or lies outside 1 to 65535, or the team name cannot be sent in the init command (then
+    /// one error line).
     bool checkServerOptions(const std::vector<std::string>& refused) const;
 
     /// True unless --debug or --offline_logging would write to a log_dir that is not a
