@@ -30,6 +30,13 @@ namespace {
 
 class BasicMoveTest : public vorn_test::ActionTestFixture {
 protected:
+    void SetUp() override
+    {
+        ActionTestFixture::SetUp();
+        // Home positions are set by hand: no formation, whichever test read one before.
+        StrategyTestAccess::formations(Strategy::i()).fill(nullptr);
+    }
+
     Vector2D home() const { return Strategy::i().getPosition(world().self().unum()); }
 
     void placeSelf(const Vector2D& pos, double body)
@@ -133,7 +140,7 @@ TEST_F(BasicMoveTest, DoesNotChaseABallAnOpponentKeepsInOneSpot)
         update();
         StrategyTestAccess::positions(Strategy::instance())[world().self().unum() - 1]
             = Vector2D(-19.0, 15.0);
-        // no formations are read here: the update only reports that there is none
+        // without formations the update only reports that there is none
         vorn_test::StreamCapture capture(std::cerr);
         Strategy::instance().update(world());
     };

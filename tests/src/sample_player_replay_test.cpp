@@ -15,6 +15,7 @@
 #include <vorn/player/see_state.h>
 #include <vorn/player/world_model.h>
 
+#include "src/strategy_test_access.h"
 #include "support/stream_capture.h"
 #include "support/temp_file.h"
 
@@ -111,6 +112,7 @@ protected:
 template <typename Agent, typename Read>
 std::string play_offline(const std::vector<std::string>& lines, Read read)
 {
+    ScopedStrategyRead strategy;  // the player reads the formations; put back afterwards
     vorn_test::TempDir dir;
     {
         std::ofstream log(dir.file("replay-7.ocl"));

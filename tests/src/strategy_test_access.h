@@ -21,6 +21,12 @@ public:
     }
     /// The flag that lets the formations be read once per process.
     static bool& initialized(Strategy& strategy) { return strategy.M_initialized; }
+    /// The formations read by a started player (null before any is read).
+    static std::array<vorn::Formation::Ptr, Strategy::FORMATION_COUNT>& formations(
+        Strategy& strategy)
+    {
+        return strategy.M_formations;
+    }
     /// Our goalie's number as the formations name it (-1 before they are read).
     static int& goalieUnum(Strategy& strategy) { return strategy.M_goalie_unum; }
 
