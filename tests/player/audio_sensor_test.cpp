@@ -312,6 +312,21 @@ TEST(AudioSensor, EveryBlockKindFollowsAnother)
               "pass_request=1 stamina=1 recovery=1 dribble=1");
 }
 
+TEST(AudioSensor, PassToNoTeammateKeepsTheBlocksAfterIt)
+{
+    // The pass block's low four bits say 0: stored as it is, and the stamina block is read.
+    auto memory = std::make_shared<AudioMemory>();
+    AudioSensor sensor;
+    vorn_test::register_all_say_parsers(sensor, memory);
+    StreamCapture err(std::cerr);
+    hear(sensor, player("(hear 120 0 our 3 \"p0000z pkQsA\")"));
+
+    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(summary(*memory), "ball=1 pass=1 stamina=1");
+    ASSERT_EQ(memory->pass().size(), 1u);
+    EXPECT_EQ(memory->pass().front().receiver_, 0);
+}
+
 TEST(AudioSensor, RealRefereeLineIsNoPlayerMessage)
 {
     // The agent routes referee messages elsewhere; handed here, one is refused and stores nothing.

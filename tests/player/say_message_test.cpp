@@ -76,7 +76,7 @@ TEST(PassMessage, BlockTextAndHeardValues)
     EXPECT_NEAR(memory->ball()[0].pos_.x, HEARD_X0, EPS);
 }
 
-TEST(PassMessage, ReceiverOutsideOurTeamIsRefusedBothWays)
+TEST(PassMessage, BuilderRefusesAReceiverOutsideOurTeam)
 {
     for (const int receiver : { 0, 12, -3 }) {
         std::string to;
@@ -86,19 +86,34 @@ TEST(PassMessage, ReceiverOutsideOurTeamIsRefusedBothWays)
                   std::string::npos);
         EXPECT_EQ(to, "");
     }
+}
 
-    // Hand-made blocks whose 4-character value carries number 0 or 15 in its low four bits:
-    // "0000" is value 0 and "000f" value 15.
-    for (const char* block : { "p0000z pkQ", "p000fz pkQ" }) {
-        SCOPED_TRACE(block);
+TEST(PassMessage, ParserStoresWhateverReceiverTheLowBitsHold)
+{
+    // Hand-made blocks whose 4-character value carries 0, 12 or 15 in its low four bits:
+    // "0000" is value 0, "000c" value 12 and "000f" value 15. The block is read whole and what
+    // follows it is left for the next parser.
+    struct Case {
+        const char* block;
+        int receiver;
+    };
+    for (const Case& c : { Case{ "p0000z pkQw", 0 }, Case{ "p000cz pkQw", 12 },
+                           Case{ "p000fz pkQw", 15 } }) {
+        SCOPED_TRACE(c.block);
         auto memory = std::make_shared<AudioMemory>();
         vorn::PassMessageParser parser(memory);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(parser.parse(2, 0.0, block, NOW), -1);
-        testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(memory->pass().empty());
-        EXPECT_TRUE(memory->ball().empty());
-        EXPECT_EQ(memory->time(), GameTime(-1, 0));
+        EXPECT_EQ(parser.parse(2, 0.0, c.block, NOW), 10);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(memory->pass().size(), 1u);
+        EXPECT_EQ(memory->pass()[0].sender_, 2);
+        EXPECT_EQ(memory->pass()[0].receiver_, c.receiver);
+        EXPECT_NEAR(memory->pass()[0].receive_pos_.x, -52.5, EPS);
+        EXPECT_NEAR(memory->pass()[0].receive_pos_.y, -34.0, EPS);
+        EXPECT_EQ(memory->passTime(), NOW);
+        ASSERT_EQ(memory->ball().size(), 1u);
+        EXPECT_NEAR(memory->ball()[0].pos_.x, HEARD_X0, EPS);
+        EXPECT_EQ(memory->ballTime(), NOW);
     }
 }
 

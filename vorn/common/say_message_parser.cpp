@@ -76,14 +76,6 @@ int PassMessageParser::parse(const int sender, const double&, const char* msg, c
         return -1;
     }
 
-    // The low four bits can hold 0 and 12..15, which name no teammate.
-    if (receiver < 1 || 11 < receiver) {
-        std::cerr << "PassMessageParser::parse()"
-                  << " Illegal receiver number " << receiver << " [" << msg + 1 << "]" << std::endl;
-        dlog.addText(Logger::SENSOR, "PassMessageParser: Illegal receiver number %d [%s]", receiver, msg + 1);
-        return -1;
-    }
-
     Vector2D ball_pos;
     Vector2D ball_vel;
     if (!AudioCodec::i().decodeStr5ToPosVel(std::string(msg + 5, 5), &ball_pos, &ball_vel)) {
@@ -96,6 +88,8 @@ int PassMessageParser::parse(const int sender, const double&, const char* msg, c
     dlog.addText(Logger::SENSOR,
                  "PassMessageParser::parse() success! receiver %d recv_pos(%.1f %.1f) bpos(%.1f %.1f) bvel(%.1f %.1f)",
                  receiver, receive_pos.x, receive_pos.y, ball_pos.x, ball_pos.y, ball_vel.x, ball_vel.y);
+    // The receiver is the value's low four bits, 0 to 15: 0 and 12 to 15 name no teammate, so
+    // every reader compares it with a uniform number and never indexes by it.
     M_memory->setPass(sender, receiver, receive_pos, current);
     M_memory->setBall(sender, ball_pos, ball_vel, current);
     return slength();
