@@ -158,7 +158,7 @@ TEST_F(PlayerTypeSetTest, HeldIdKeepsItsFirstEntry)
     EXPECT_DOUBLE_EQ(set.get(3)->playerDecay(), 0.5);
 }
 
-TEST_F(PlayerTypeSetTest, UnreadableIdTakesNoSlot)
+TEST_F(PlayerTypeSetTest, UnreadableIdIsHeldUnderMinusOneAndCounts)
 {
     setPlayerTypes(3);
     PlayerTypeSet set;
@@ -166,25 +166,32 @@ TEST_F(PlayerTypeSetTest, UnreadableIdTakesNoSlot)
     {
         StreamCapture capture(std::cerr);
         set.insert(PlayerType("(player_type (idd)(player_decay 0.5))", 15.0));
-        set.insert(PlayerType("(player_type (id -4)(player_decay 0.5))", 15.0));
+        // a second one finds -1 held: neither the entry nor the count changes
+        set.insert(PlayerType("(player_type (id -4)(player_decay 0.3))", 15.0));
         errors = capture.text();
     }
     EXPECT_EQ(errors,
               "PlayerType id read error. (player_type (idd)(player_decay 0.5))\n"
-              "PlayerTypeSet: insert : player type id error -1\n"
-              "PlayerType id read error. (player_type (id -4)(player_decay 0.5))\n"
-              "PlayerTypeSet: insert : player type id error -1\n");
-    EXPECT_EQ(set.playerTypeMap().size(), 1u);
+              "PlayerType id read error. (player_type (id -4)(player_decay 0.3))\n");
+    ASSERT_EQ(set.playerTypeMap().size(), 2u);
+    ASSERT_EQ(set.playerTypeMap().count(vorn::Hetero_Unknown), 1u);
+    EXPECT_EQ(set.playerTypeMap().at(vorn::Hetero_Unknown).id(), vorn::Hetero_Unknown);
+    // -1 still answers the stand-in, the default type while the set is incomplete
+    EXPECT_EQ(set.get(vorn::Hetero_Unknown)->id(), vorn::Hetero_Default);
 
-    // Both real types still find room.
+    // With it, one real type completes the set and the fastest type stands in.
+    {
+        StreamCapture capture(std::cerr);
+        set.insert(type("(player_type (id 1)(player_speed_max 1.2)(dash_power_rate 0.01))"));
+        EXPECT_EQ(capture.text(), "");
+    }
+    ASSERT_EQ(set.playerTypeMap().size(), 3u);
+    EXPECT_EQ(set.get(vorn::Hetero_Unknown)->id(), 1);
+
     StreamCapture capture(std::cerr);
-    set.insert(type("(player_type (id 1)(player_decay 0.5))"));
     set.insert(type("(player_type (id 2)(player_decay 0.3))"));
-    EXPECT_EQ(capture.text(), "");
-    ASSERT_NE(set.get(2), nullptr);
-    EXPECT_DOUBLE_EQ(set.get(2)->playerDecay(), 0.3);
-    // The stand-in was chosen among real types only.
-    EXPECT_GE(set.get(vorn::Hetero_Unknown)->id(), 0);
+    EXPECT_EQ(capture.text(), "# of player type over flow\n");
+    EXPECT_EQ(set.playerTypeMap().size(), 3u);
 }
 
 TEST_F(PlayerTypeSetTest, StandInPrefersSpeedThenFewerCyclesThenSmallerId)

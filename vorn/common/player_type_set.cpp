@@ -35,13 +35,8 @@ const PlayerType* PlayerTypeSet::get(const int id) const
 
 void PlayerTypeSet::insert(const PlayerType& param)
 {
-    // A type whose id could not be read must not take the slot of a real one.
-    if (param.id() < 0) {
-        std::cerr << "PlayerTypeSet: insert : player type id error " << param.id()
-                  << std::endl;
-        return;
-    }
-
+    // A type whose id could not be read is held under -1, where get() answers the stand-in,
+    // and takes a slot all the same.
     // A server offering no types still has the default one.
     const std::size_t player_types
         = static_cast<std::size_t>(std::max(1, PlayerParam::i().playerTypes()));
