@@ -162,29 +162,57 @@ TEST(ConfFileParser, MissingFile)
                               + "]: No such file or directory\n");
 }
 
-TEST(ConfFileParser, FolderOrReadErrorIsReportedAsFailure)
+TEST(ConfFileParser, FolderIsReportedAsFailure)
 {
     const char* dir = std::getenv("TMPDIR");
     const std::string folder = dir && *dir ? dir : "/tmp";
-    struct Case {
-        std::string path;
-        std::string line;
-    };
-    const Case cases[] = {
-        {folder, "***ERROR*** ConfFileParser. Failed to open config file [" + folder
-                     + "]: Is a directory\n"},
-        // Opens, but its first bytes are not mapped in this process.
-        {"/proc/self/mem", "***ERROR*** ConfFileParser. Parser did not reach the end of file. "
-                           "[/proc/self/mem]: Input/output error\n"},
-    };
-    for (const Case& c : cases) {
-        Options options;
-        vorn::ConfFileParser parser(c.path, ":=", "");
-        StreamCapture err(std::cerr);
-        EXPECT_FALSE(parser.parse(options.group));
-        EXPECT_EQ(err.text(), c.line);
-        EXPECT_EQ(options.port, 6000);
-    }
+    Options options;
+    vorn::ConfFileParser parser(folder, ":=", "");
+    StreamCapture err(std::cerr);
+    EXPECT_FALSE(parser.parse(options.group));
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Failed to open config file [" + folder
+                              + "]: Is a directory\n");
+    EXPECT_EQ(options.port, 6000);
+}
+
+TEST(ConfFileParser, ReadErrorIsReportedAndTheParseGoesOn)
+{
+    // Opens, but its first bytes are not mapped in this process: nothing is read.
+    Options options;
+    vorn::ConfFileParser parser("/proc/self/mem", ":=", "");
+    StreamCapture err(std::cerr);
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Parser did not reach the end of file. "
+                          "[/proc/self/mem]: Input/output error\n");
+    EXPECT_EQ(options.port, 6000);
+}
+
+TEST(ConfFileParser, LinesReadWholeBeforeTheCapApply)
+{
+    // The cap falls inside the team_name line: the lines before it apply, that line and the
+    // ones after it do not. A refused value before the cap keeps its own line, first.
+    const std::string head = "port 6001\ndebug\n";
+    const std::string cut_line = "team_name abcdef\n";
+    std::string padding = "#";
+    padding += std::string(vorn::MAX_INPUT_FILE_BYTES - head.size() - 1 - 1 - 13, '-');
+    padding += '\n';
+    const std::string text = head + padding + cut_line + "goalie\n";
+    ASSERT_EQ(head.size() + padding.size() + 13, vorn::MAX_INPUT_FILE_BYTES);  // "team_name abc"
+    TempFile file(text);
+
+    Options options;
+    vorn::ConfFileParser parser(file.path(), ":=", "");
+    StreamCapture err(std::cerr);
+    EXPECT_TRUE(parser.parse(options.group));
+    EXPECT_EQ(options.port, 6001);
+    EXPECT_EQ(options.team_name, "vorn");
+    EXPECT_FALSE(options.goalie);
+    EXPECT_EQ(parser.refusedOptionNames(), std::vector<std::string>{"debug"});
+    EXPECT_EQ(err.text(), "***ERROR*** ConfFileParser. Parse error at line 2 name=[debug] "
+                          "value=[]\n"
+                          "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
+                              + file.path() + "]: larger than "
+                              + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes\n");
 }
 
 TEST(ConfFileParser, NameSpace)
@@ -207,7 +235,7 @@ TEST(ConfFileParser, NameSpace)
     EXPECT_EQ(err.text(), "");
 }
 
-TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
+TEST(ConfFileParser, FileThatNeverEndsStopsQuickly)
 {
     const std::string link = testing::TempDir() + "vorn_conf_zero_" + std::to_string(::getpid());
     ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
@@ -215,7 +243,7 @@ TEST(ConfFileParser, FileThatNeverEndsIsRefusedQuickly)
     vorn::ConfFileParser parser(link, ":=", "");
     StreamCapture err(std::cerr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(parser.parse(options.group));
+    EXPECT_TRUE(parser.parse(options.group));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::unlink(link.c_str());
     const std::string line = "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["

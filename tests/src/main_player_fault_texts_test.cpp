@@ -187,9 +187,9 @@ TEST(FaultTexts, EachFaultPrintsItsOwnTextWordForWord)
         {"the config file cannot be opened", [&] { return conf_parse(no_file); }, 0, false,
          "***ERROR*** ConfFileParser. Failed to open config file [" + no_file + "]"},
         {"reading the config file stops at the size cap", [&] { return conf_parse(zero_link); },
-         0, false,
+         1, false,
          "***ERROR*** ConfFileParser. Parser did not reach the end of file. [" + zero_link + "]"},
-        {"reading the config file fails", [&] { return conf_parse("/proc/self/mem"); }, 0, false,
+        {"reading the config file fails", [&] { return conf_parse("/proc/self/mem"); }, 1, false,
          "***ERROR*** ConfFileParser. Parser did not reach the end of file. [/proc/self/mem]"},
     };
     for (const Row& row : rows) {

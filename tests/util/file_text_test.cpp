@@ -22,9 +22,11 @@ TEST(FileText, ReadsWholeFilesUpToTheCap)
     EXPECT_EQ(got, text + "\nend\n");
     EXPECT_EQ(reason, "");
 
+    // The cap stops the read: what came before it is kept.
     EXPECT_EQ(vorn::read_file_text(file.path(), text.size() + 4, got, reason),
               vorn::FileTextRead::STOPPED);
-    EXPECT_EQ(got, "");
+    ASSERT_EQ(got.size(), text.size() + 4);
+    EXPECT_TRUE(got == text + "\nend");
     EXPECT_EQ(reason, "larger than " + std::to_string(text.size() + 4) + " bytes");
 
     vorn_test::TempFile empty;
@@ -70,7 +72,7 @@ TEST(FileText, LinkToAnEndlessDeviceEndsAtTheCap)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::unlink(link.c_str());
     EXPECT_EQ(reason, "larger than " + std::to_string(vorn::MAX_INPUT_FILE_BYTES) + " bytes");
-    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(got == std::string(vorn::MAX_INPUT_FILE_BYTES, '\0'));
 }
 
 }  // namespace

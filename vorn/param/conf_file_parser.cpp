@@ -113,32 +113,21 @@ std::vector<ConfFileParser::Setting> ConfFileParser::settings(const std::string&
     return result;
 }
 
-bool ConfFileParser::readText(std::string& text, std::string& line) const
-{
-    std::string reason;
-    switch (read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, reason)) {
-    case FileTextRead::DONE:
-        return true;
-    case FileTextRead::NOT_OPENED:
-        line = "***ERROR*** ConfFileParser. Failed to open config file [" + M_file_path + "]: "
-               + reason;
-        return false;
-    case FileTextRead::STOPPED:
-        line = "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
-               + M_file_path + "]: " + reason;
-        return false;
-    }
-    return false;
-}
-
 bool ConfFileParser::parse(ParamMap& param_map)
 {
     M_refused_option_names.clear();
     std::string text;
-    std::string line;
-    if (!readText(text, line)) {
-        std::cerr << line << std::endl;
+    std::string reason;
+    const FileTextRead read = read_file_text(M_file_path, MAX_INPUT_FILE_BYTES, text, reason);
+    if (read == FileTextRead::NOT_OPENED) {
+        std::cerr << "***ERROR*** ConfFileParser. Failed to open config file [" << M_file_path
+                  << "]: " << reason << std::endl;
         return false;
+    }
+    if (read == FileTextRead::STOPPED) {
+        // Only the lines read whole before the stop apply.
+        const std::size_t end = text.rfind('\n');
+        text.erase(end == std::string::npos ? 0 : end + 1);
     }
 
     for (const Setting& s : settings(text)) {
@@ -153,6 +142,11 @@ bool ConfFileParser::parse(ParamMap& param_map)
                       << "] value=[" << s.value_ << "]" << std::endl;
         }
         noteValue(M_refused_option_names, param->longName(), refused);
+    }
+
+    if (read == FileTextRead::STOPPED) {
+        std::cerr << "***ERROR*** ConfFileParser. Parser did not reach the end of file. ["
+                  << M_file_path << "]: " << reason << std::endl;
     }
     return true;
 }

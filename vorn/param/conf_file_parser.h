@@ -24,9 +24,10 @@ public:
                    const std::string& name_space);
 
     /// Applies every line naming one of the group's long names (other names are passed over,
-    /// a refused value gets one error line); false when the file cannot be read whole (it
-    /// cannot be opened, is a directory, holds more than MAX_INPUT_FILE_BYTES or reading
-    /// fails), then with one error line and nothing stored.
+    /// a refused value gets one error line). False, with one error line and nothing stored,
+    /// only when the file cannot be opened or is a directory. When reading stops early (it
+    /// fails, or the file holds more than MAX_INPUT_FILE_BYTES) the lines read whole before
+    /// the stop are applied, one error line follows, and the result is still true.
     bool parse(ParamMap& param_map) override;
 
     /// The long name of every option whose last line gave a value its entry refused, each
@@ -42,9 +43,6 @@ private:
 
     /// The settings of text: its lines without comments, blank lines and other name spaces.
     std::vector<Setting> settings(const std::string& text) const;
-
-    /// Reads the whole file into text; false with the error line in line when it cannot.
-    bool readText(std::string& text, std::string& line) const;
 };
 
 }  // namespace vorn

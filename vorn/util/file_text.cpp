@@ -50,13 +50,12 @@ FileTextRead read_file_text(const std::string& path, std::size_t max_bytes, std:
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            text.clear();
             reason = reason_of(err);
             return FileTextRead::STOPPED;
         }
         if (text.size() + static_cast<std::size_t>(n) > max_bytes) {
             ::close(fd);
-            text.clear();
+            text.append(chunk, max_bytes - text.size());
             reason = "larger than " + std::to_string(max_bytes) + " bytes";
             return FileTextRead::STOPPED;
         }

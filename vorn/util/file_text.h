@@ -20,9 +20,10 @@ enum class FileTextRead {
     STOPPED,     //!< reading failed, was interrupted by a signal, or passed the size limit
 };
 
-/// Reads the whole file at path into text. Unless DONE, text is empty and reason holds the
-/// cause without the path (the system's text, or "larger than N bytes"), so that callers can
-/// put it after their own line. Writes nothing to the standard streams.
+/// Reads the whole file at path into text. Unless DONE, reason holds the cause without the path
+/// (the system's text, or "larger than N bytes"), so that callers can put it after their own
+/// line; text is empty when the file did not open and holds what was read before the stop
+/// (at most max_bytes) when reading stopped. Writes nothing to the standard streams.
 FileTextRead read_file_text(const std::string& path, std::size_t max_bytes, std::string& text,
                             std::string& reason);
 
