@@ -190,18 +190,31 @@ TEST(DribbleMessage, BlockTextAndHeardValues)
     }
 }
 
-TEST(DribbleMessageParser, RefusesTargetsPastThePitch)
+TEST(DribbleMessageParser, DecodesTargetsPastThePitchAsTheyCome)
 {
-    // "Qt " is (211 x 136) x 10, the first x digit past 52.5 m; "___" the largest value.
-    for (const char* block : { "DQt ", "D___" }) {
-        SCOPED_TRACE(block);
+    struct Case {
+        const char* block;
+        Vector2D heard;
+        int heard_count;
+    };
+    const Case cases[] = {
+        // (211 x 136) x 10: the first x digit past 52.5 m
+        { "DQt ", Vector2D(53, -34), 1 },
+        // 74^3 - 1 = (297 x 136 + 130) x 10 + 3, the largest value
+        { "D___", Vector2D(96, 31), 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
         auto memory = std::make_shared<AudioMemory>();
         vorn::DribbleMessageParser parser(memory);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(parser.parse(9, 0.0, block, NOW), -1);
-        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
-        EXPECT_TRUE(memory->dribble().empty());
-        EXPECT_EQ(memory->time(), GameTime(-1, 0));
+        EXPECT_EQ(parser.parse(9, 0.0, c.block, NOW), 4);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(memory->dribble().size(), 1u);
+        EXPECT_NEAR(memory->dribble()[0].target_.x, c.heard.x, EPS);
+        EXPECT_NEAR(memory->dribble()[0].target_.y, c.heard.y, EPS);
+        EXPECT_EQ(memory->dribble()[0].queue_count_, c.heard_count);
+        EXPECT_EQ(memory->dribbleTime(), NOW);
     }
 }
 

@@ -241,14 +241,8 @@ int DribbleMessageParser::parse(const int sender, const double&, const char* msg
 
     const int count = static_cast<int>(takeField(value, 10)) + 1;
     const std::int64_t y_digit = takeField(value, 136);
+    // No modulo on x: three characters hold x digits up to 297, 96 m, past the pitch.
     const std::int64_t x_digit = value;
-    // Three characters hold x digits up to 297; only 0..210 lie on the pitch.
-    if (x_digit > 210) {
-        std::cerr << "DribbleMessageParser::parse()"
-                  << " Illegal target x [" << msg + 1 << "]" << std::endl;
-        dlog.addText(Logger::SENSOR, "DribbleMessageParser: Failed to decode Dribble Info [%s]", msg + 1);
-        return -1;
-    }
 
     const Vector2D target(static_cast<double>(x_digit) * 0.5 - 52.5, static_cast<double>(y_digit) * 0.5 - 34.0);
     dlog.addText(Logger::SENSOR, "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
