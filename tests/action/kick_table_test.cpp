@@ -411,14 +411,14 @@ constexpr int FIRST_STATE_LINE = 3;
 constexpr int FIRST_COUNT_LINE = 38;
 constexpr int BLOCK_LINES = 257;
 
-TEST_F(KickTableTest, MalformedFilesAreRefusedWithTheirLineAndTablesRebuilt)
+TEST_F(KickTableTest, MalformedFilesAreRefusedAndTablesRebuilt)
 {
     struct Case {
         const char* name;
         int replace_line;  // 1-based line to replace (0: none)
         std::string replacement;
         int keep_lines;    // cut the file to its first lines (-1: keep all)
-        int expected_line;
+        int expected_line; // 0: refused without a line
     };
     const int last_count_line = FIRST_COUNT_LINE + 71 * BLOCK_LINES;
     const Case cases[] = {
@@ -447,7 +447,9 @@ TEST_F(KickTableTest, MalformedFilesAreRefusedWithTheirLineAndTablesRebuilt)
         { "path speed negative", FIRST_COUNT_LINE + 1, "0 4 -1 40", -1, FIRST_COUNT_LINE + 1 },
         { "path power infinite", FIRST_COUNT_LINE + 1, "0 4 2.7 -inf", -1,
           FIRST_COUNT_LINE + 1 },
-        { "path field missing", FIRST_COUNT_LINE + 1, "0 4 2.7", -1, FIRST_COUNT_LINE + 1 },
+        { "path field missing", FIRST_COUNT_LINE + 1, "0 4 2.7", -1, 0 },
+        { "path index not a number", FIRST_COUNT_LINE + 5, "0 x 2.7 40", -1, 0 },
+        { "path line blank", FIRST_COUNT_LINE + 2 * BLOCK_LINES + 3, "", -1, 0 },
         { "file ends in a table", 0, "", FIRST_COUNT_LINE + 5 * BLOCK_LINES + 100,
           FIRST_COUNT_LINE + 5 * BLOCK_LINES + 101 },
         { "file ends before the last block", 0, "", last_count_line - 1, last_count_line },
@@ -466,8 +468,10 @@ TEST_F(KickTableTest, MalformedFilesAreRefusedWithTheirLineAndTablesRebuilt)
         KickTable table;
         std::string printed;
         EXPECT_FALSE(readText(table, join_lines(lines), &printed));
-        EXPECT_EQ(printed, "read kick table ... failed. line=" + std::to_string(c.expected_line)
-                               + "\n");
+        EXPECT_EQ(printed, c.expected_line == 0
+                               ? std::string()
+                               : "read kick table ... failed. line="
+                                     + std::to_string(c.expected_line) + "\n");
         // Nothing of the file is kept: the tables are the ones built for the parameters.
         expect_same_tables(table, *S_default_table);
     }

@@ -648,12 +648,15 @@ bool KickTable::read(std::istream& is)
     std::array<Table, DEST_DIR_DIVS> tables;
 
     LineReader line(is);
-    const auto fail = [this, &line]() {
-        std::cerr << "read kick table ... failed. line=" << line.number() << std::endl;
+    const auto refuse = [this]() {
         // The held tables are whole (built, or read from a sound file): keep them when they
         // fit the server parameters, otherwise build them.
         createTables();
         return false;
+    };
+    const auto fail = [&refuse, &line]() {
+        std::cerr << "read kick table ... failed. line=" << line.number() << std::endl;
+        return refuse();
     };
 
     double sizes[3];
@@ -688,8 +691,14 @@ bool KickTable::read(std::istream& is)
         for (int k = 0; k < num_path; ++k) {
             int indices[2];    // origin, dest
             double values[2];  // max speed, power
-            if (!line.next() || !line.scan(indices, 2, values, 2)
-                || !is_state_index(indices[0]) || !is_state_index(indices[1])
+            if (!line.next()) {
+                return fail();
+            }
+            // A path line without its four fields ends the read without a line.
+            if (!line.scan(indices, 2, values, 2)) {
+                return refuse();
+            }
+            if (!is_state_index(indices[0]) || !is_state_index(indices[1])
                 || !all_finite(values, 2) || values[0] < 0.0) {
                 return fail();
             }

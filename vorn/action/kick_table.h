@@ -189,7 +189,8 @@ public:
     /// does not parse, or whose shape is wrong (not 35 states in index order, a path
     /// index outside the grid, more than 256 paths in a table, a value that is not finite,
     /// a negative count or speed) prints "read kick table ... failed. line=<n>" with the first
-    /// offending line and gives false; nothing of such a file is kept, and the tables are
+    /// offending line and gives false; a path line without two integers and two reals gives
+    /// false without the line. Nothing of such a file is kept, and the tables are
     /// then made ready for the current server parameters as createTables() does (the held
     /// ones kept when they fit, built otherwise). A sound file replaces grid, tables and
     /// sizes and prints "read kick table ... ok".
