@@ -57,6 +57,34 @@ TEST(SoccerMath, FirstTermFromLastTerm)
     EXPECT_DOUBLE_EQ(vorn::calc_first_term_geom_series_last(0.5, 20.0, 1.0), 0.5);
 }
 
+TEST(SoccerMath, KickRateFallsWithDistanceAndDirection)
+{
+    // kick_power_rate 0.027, ball_size 0.085, player_size 0.3, kickable_margin 0.7
+    struct Case {
+        double dist, dir_diff, expected;
+    };
+    const Case cases[] = {
+        {0.385, 0.0, 0.027},      // touching the body, straight ahead
+        {1.085, 180.0, 0.0135},   // edge of the kickable area, straight behind
+        {1.085, -180.0, 0.0135},  // the side of the direction does not matter
+        {0.735, 90.0, 0.027 * (1.0 - 0.125 - 0.125)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(vorn::kick_rate(c.dist, c.dir_diff, 0.027, 0.085, 0.3, 0.7), c.expected,
+                    1.0e-12)
+            << c.dist << " " << c.dir_diff;
+    }
+    // Without a kickable margin only the direction counts, never a division by zero.
+    EXPECT_DOUBLE_EQ(vorn::kick_rate(0.5, 90.0, 0.027, 0.085, 0.3, 0.0), 0.027 * 0.875);
+}
+
+TEST(SoccerMath, EffectiveTurnShrinksWithSpeed)
+{
+    EXPECT_DOUBLE_EQ(vorn::effective_turn(180.0, 0.0, 5.0), 180.0);
+    EXPECT_DOUBLE_EQ(vorn::effective_turn(180.0, 1.0, 5.0), 30.0);
+    EXPECT_DOUBLE_EQ(vorn::effective_turn(-90.0, 0.4, 5.0), -30.0);
+}
+
 TEST(SoccerMath, InertiaDistances)
 {
     for (double decay : {0.0, 0.4, 0.94}) {

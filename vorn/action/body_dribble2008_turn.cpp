@@ -16,6 +16,7 @@
 #include <vorn/player/player_agent.h>
 #include <vorn/player/world_model.h>
 #include <vorn/util/game_mode.h>
+#include <vorn/util/soccer_math.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,7 @@ bool Body_Dribble2008::doTurnOnly(PlayerAgent* agent, const double& dir_diff)
         return false;
     }
 
-    if (std::fabs(dir_diff) > SP.maxMoment() / (1.0 + my_speed * type.inertiaMoment())) {
+    if (std::fabs(dir_diff) > effective_turn(SP.maxMoment(), my_speed, type.inertiaMoment())) {
         dlog.addText(Logger::DRIBBLE,
                      "body_dribble2008: doTurnOnly() cannot turn by 1 step. angle_diff = %.1f",
                      dir_diff);
@@ -138,7 +139,7 @@ bool Body_Dribble2008::doKickTurnsDash(PlayerAgent* agent, const Vector2D& targe
     double my_speed = self.vel().r() * type.playerDecay();
     int n_turn = 0;
     while (dir_diff_abs > 0.0 && n_turn < dribble_internal::MAX_TURNS) {
-        dir_diff_abs -= std::min(SP.maxMoment() / (1.0 + my_speed * type.inertiaMoment()),
+        dir_diff_abs -= std::min(effective_turn(SP.maxMoment(), my_speed, type.inertiaMoment()),
                                  dir_diff_abs);
         ++n_turn;
         my_speed *= type.playerDecay();
@@ -161,13 +162,7 @@ bool Body_Dribble2008::doKickTurnsDash(PlayerAgent* agent, const Vector2D& targe
     const Vector2D my_pos = self.vel() * dribble_internal::series_term(decay, n_turn + 1);
     const double control_dist = type.kickableArea() * 0.7;
 
-    const PlayerObject* near_opp = nullptr;
-    for (const PlayerObject* opp : wm.opponentsFromBall()) {
-        if (!opp->isGhost() && opp->posCount() <= 5) {
-            near_opp = opp;
-            break;
-        }
-    }
+    const PlayerObject* near_opp = WorldModel::getFirstPlayer(wm.opponentsFromBall(), 5, true);
 
     AngleDeg keep_angle;
     if (near_opp && near_opp->pos().dist(ball.pos()) < 5.0) {
@@ -405,7 +400,7 @@ bool Body_Dribble2008::doCollideForTurn(PlayerAgent* agent, const double& dir_di
         my_speed *= type.playerDecay();
     }
 
-    if (ServerParam::i().maxMoment() / (1.0 + my_speed * type.inertiaMoment())
+    if (effective_turn(ServerParam::i().maxMoment(), my_speed, type.inertiaMoment())
         > 0.9 * dir_diff_abs) {
         dlog.addText(Logger::DRIBBLE,
                      "body_dribble2008: doCollideForTurn.  can face to target by next turn");

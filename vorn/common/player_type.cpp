@@ -328,10 +328,8 @@ double PlayerType::getCatchProbability(const double& dist) const
 
 double PlayerType::kickRate(const double& ball_dist, const double& dir_diff) const
 {
-    const double dist_term = M_kickable_margin > 0.0
-        ? 0.25 * (ball_dist - ServerParam::i().ballSize() - M_player_size) / M_kickable_margin
-        : 0.0;
-    return M_kick_power_rate * (1.0 - 0.25 * std::fabs(dir_diff) / 180.0 - dist_term);
+    return kick_rate(ball_dist, dir_diff, M_kick_power_rate, ServerParam::i().ballSize(),
+                     M_player_size, M_kickable_margin);
 }
 
 double PlayerType::dashRate(const double& effort, const double& rel_dir) const
@@ -366,7 +364,7 @@ bool PlayerType::canOverSpeedMax(const double& effort, const double& dash_power)
 
 double PlayerType::effectiveTurn(const double& moment, const double& speed) const
 {
-    return moment / (1.0 + M_inertia_moment * speed);
+    return effective_turn(moment, speed, M_inertia_moment);
 }
 
 Vector2D PlayerType::inertiaPoint(const Vector2D& pos, const Vector2D& vel, const int n) const

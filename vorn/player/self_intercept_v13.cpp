@@ -103,7 +103,7 @@ count_turns(const PlayerType& ptype, const double& max_turn, double speed, const
         if (n_turn >= SelfInterceptV13::MAX_TURN_COUNT || !(max_turn > 0.0)) {
             return SelfInterceptV13::MAX_TURN_COUNT;
         }
-        *angle -= max_turn / (1.0 + ptype.inertiaMoment() * speed);
+        *angle -= effective_turn(max_turn, speed, ptype.inertiaMoment());
         speed *= ptype.playerDecay();
         ++n_turn;
     }

@@ -1,8 +1,8 @@
 #ifndef VORN_UTIL_SOCCER_MATH_H
 #define VORN_UTIL_SOCCER_MATH_H
 
-// Closed forms of the simulator's decaying motion, the inverse of its distance quantisation
-// and its wind formula. Ratios and decays are normally below 1; a ratio or decay within
+// Closed forms of the simulator's decaying motion, its kick rate and turn, the inverse of its
+// distance quantisation and its wind formula. Ratios and decays are normally below 1; a ratio or decay within
 // SERIES_EPS of 1 is treated as the limit of the formula (no decay) instead of dividing by zero.
 
 #include <vorn/geom/vector_2d.h>
@@ -180,6 +180,23 @@ inline double inertia_final_distance(const double& initial_speed, const double& 
         return initial_speed;
     }
     return initial_speed / (1.0 - decay);
+}
+
+/// Kick power rate for a ball at distance dist from the body centre and dir_diff degrees from
+/// the body direction, for a kick power rate kprate, ball size bsize, player size psize and
+/// kickable margin kmargin. A margin that is not positive drops the distance term.
+inline double kick_rate(const double& dist, const double& dir_diff, const double& kprate,
+                        const double& bsize, const double& psize, const double& kmargin)
+{
+    const double dist_term = kmargin > 0.0 ? 0.25 * (dist - psize - bsize) / kmargin : 0.0;
+    return kprate * (1.0 - 0.25 * std::fabs(dir_diff) / 180.0 - dist_term);
+}
+
+/// Body turn that a moment of max_moment yields at the given speed.
+inline double effective_turn(const double& max_moment, const double& speed,
+                             const double& inertia_moment)
+{
+    return max_moment / (1.0 + inertia_moment * speed);
 }
 
 /// Smallest true distance the server reports as dist with quantisation step qstep; 0 for a
