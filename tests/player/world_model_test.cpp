@@ -264,6 +264,30 @@ TEST_F(WorldModelField, NearestToSelfAndBallFollowThresholdGoalieAndGhost)
     EXPECT_EQ(wm.getDistOpponentNearestToBall(-1, true), 65535.0);
 }
 
+TEST_F(WorldModelField, FirstPlayerTakesTheListAsItIsOrdered)
+{
+    // Any list of player pointers, in its own order: a ghost, a goalie, then counts 3 and 0.
+    const vorn::PlayerPtrCont players = { mate8, goalie1, opp6, opp3 };
+    struct Case {
+        int count_thr;
+        bool with_goalie;
+        PlayerObject* WorldModelField::*expected;  // null member: no player
+    };
+    const Case cases[] = {
+        { 10, true, &WorldModelField::goalie1 },  // the ghost is passed over
+        { 10, false, &WorldModelField::opp6 },
+        { 3, false, &WorldModelField::opp6 },     // a count equal to the threshold is taken
+        { 2, false, &WorldModelField::opp3 },
+        { -1, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        const PlayerObject* expected = c.expected ? this->*c.expected : nullptr;
+        EXPECT_EQ(WorldModel::getFirstPlayer(players, c.count_thr, c.with_goalie), expected)
+            << c.count_thr << ' ' << c.with_goalie;
+    }
+    EXPECT_EQ(WorldModel::getFirstPlayer(vorn::PlayerPtrCont(), 10, true), nullptr);
+}
+
 TEST_F(WorldModelField, NearestToAPoint)
 {
     double dist = -1.0;

@@ -217,13 +217,7 @@ bool Body_Dribble2008::existCloseOpponent(const PlayerAgent* agent, AngleDeg* ke
     const WorldModel& wm = agent->world();
     const ServerParam& SP = ServerParam::i();
 
-    const PlayerObject* opp = nullptr;
-    for (const PlayerObject* p : wm.opponentsFromBall()) {
-        if (!p->isGhost() && p->posCount() <= 5) {
-            opp = p;
-            break;
-        }
-    }
+    const PlayerObject* opp = WorldModel::getFirstPlayer(wm.opponentsFromBall(), 5, true);
     if (!opp) {
         dlog.addText(Logger::DRIBBLE, "body_dribble2008: existCloseOppnent. No opponent.");
         return false;

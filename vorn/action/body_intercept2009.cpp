@@ -412,16 +412,11 @@ Body_Intercept2009::doWaitTurn(PlayerAgent* agent, const Vector2D& target_point,
     const SelfObject& self = wm.self();
     const BallObject& ball = wm.ball();
 
-    for (const PlayerObject* opp : wm.opponentsFromSelf()) {
-        if (opp->isGhost() || opp->posCount() > 5) {
-            continue;
-        }
-        if (opp->distFromSelf() < 3.0) {
-            dlog.addText(Logger::INTERCEPT,
-                         "body_intercept2009: doWaitTurn. exist near opponent, cancel.");
-            return false;
-        }
-        break;
+    const PlayerObject* opp = WorldModel::getFirstPlayer(wm.opponentsFromSelf(), 5, true);
+    if (opp && opp->distFromSelf() < 3.0) {
+        dlog.addText(Logger::INTERCEPT,
+                     "body_intercept2009: doWaitTurn. exist near opponent, cancel.");
+        return false;
     }
 
     const int reach = info.reachCycle();

@@ -233,14 +233,8 @@ bool IntentionDribble2008::checkOpponent(const WorldModel& world)
         return true;
     }
 
-    const PlayerObject* nearest_opp = nullptr;
-    for (const PlayerObject* p : world.opponentsFromSelf()) {
-        if (p->isGhost() || p->posCount() > 5) {
-            continue;
-        }
-        nearest_opp = p;
-        break;
-    }
+    const PlayerObject* nearest_opp
+        = WorldModel::getFirstPlayer(world.opponentsFromSelf(), 5, true);
 
     if (!nearest_opp) {
         dlog.addText(Logger::DRIBBLE, "intention_dribble2008: existOppnent(). No opponent");

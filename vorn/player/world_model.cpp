@@ -367,10 +367,10 @@ const PlayerType* WorldModel::theirPlayerType(const int unum) const
 // Nearest players
 //
 
-const PlayerObject* WorldModel::firstPlayerOf(const PlayerPtrCont& cont, const int count_thr,
-                                              const bool with_goalie)
+const PlayerObject* WorldModel::getFirstPlayer(const PlayerPtrCont& players, const int count_thr,
+                                               const bool with_goalie)
 {
-    for (const PlayerObject* p : cont) {
+    for (const PlayerObject* p : players) {
         if (p->isGhost() || p->posCount() > count_thr) continue;
         if (!with_goalie && p->goalie()) continue;
         return p;
@@ -381,25 +381,25 @@ const PlayerObject* WorldModel::firstPlayerOf(const PlayerPtrCont& cont, const i
 const PlayerObject* WorldModel::getTeammateNearestToSelf(const int count_thr,
                                                          const bool with_goalie) const
 {
-    return firstPlayerOf(M_teammates_from_self, count_thr, with_goalie);
+    return getFirstPlayer(M_teammates_from_self, count_thr, with_goalie);
 }
 
 const PlayerObject* WorldModel::getOpponentNearestToSelf(const int count_thr,
                                                          const bool with_goalie) const
 {
-    return firstPlayerOf(M_opponents_from_self, count_thr, with_goalie);
+    return getFirstPlayer(M_opponents_from_self, count_thr, with_goalie);
 }
 
 const PlayerObject* WorldModel::getTeammateNearestToBall(const int count_thr,
                                                          const bool with_goalie) const
 {
-    return firstPlayerOf(M_teammates_from_ball, count_thr, with_goalie);
+    return getFirstPlayer(M_teammates_from_ball, count_thr, with_goalie);
 }
 
 const PlayerObject* WorldModel::getOpponentNearestToBall(const int count_thr,
                                                          const bool with_goalie) const
 {
-    return firstPlayerOf(M_opponents_from_ball, count_thr, with_goalie);
+    return getFirstPlayer(M_opponents_from_ball, count_thr, with_goalie);
 }
 
 double WorldModel::getDistTeammateNearestToSelf(const int count_thr, const bool with_goalie) const

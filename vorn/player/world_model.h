@@ -315,6 +315,11 @@ public:
     // with_goalie false skips players flagged goalie.
     //
 
+    /// The first player of a sorted list that is not a ghost and whose position count is at
+    /// most count_thr (goalies skipped unless with_goalie); null when there is none.
+    static const PlayerObject* getFirstPlayer(const PlayerPtrCont& players, const int count_thr,
+                                              const bool with_goalie);
+
     const PlayerObject* getTeammateNearestToSelf(const int count_thr,
                                                  const bool with_goalie = true) const;
     const PlayerObject* getOpponentNearestToSelf(const int count_thr,
@@ -405,10 +410,6 @@ private:
     /// Writes "<team> : <unum>" (the prefix of the setters' error lines).
     std::string errorPrefix() const;
 
-    /// Returns the first player of cont that is not a ghost, within count_thr and allowed by
-    /// with_goalie; null when none.
-    static const PlayerObject* firstPlayerOf(const PlayerPtrCont& cont, const int count_thr,
-                                             const bool with_goalie);
 
     /// Returns the player of cont within count_thr nearest to point (squared distance
     /// below 200 m squared); writes the distance when found and dist_to_point is given.
