@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""scripts/match-report on small game folders laid out by hand: what it counts as a fault,
-the decision-time distribution, the CPU time per cycle and the exit status of the sum.
+"""scripts/match-report on small game folders laid out by hand: what it counts as a fault and
+what only as a figure, the decision-time distribution, the CPU time per cycle and the exit
+status of the sum.
 
 usage: match_report_test.py <path of scripts/match-report>
 """
@@ -37,21 +38,24 @@ TIME_OK = """\tCommand being timed: "vorn_player --team_name %s"
 """
 
 
-def lay_game(d, faults):
+def lay_game(d, faults, drops=None):
     """A game of 20 cycles between vornA (left) and vornB (right), one player each, both run
     under the match script's wrapper. With faults: vornA 1 prints a sanitizer report, an
     error reply and a late decision, vornB 1 dies by signal 11 and is silent at cycle 9, the
-    server misses a cycle, three datagrams are dropped, a kick-in ends in a drop ball and
-    later the ball stays stuck in play until the referee drops it."""
+    server misses a cycle and three datagrams are dropped. With drops (by default as
+    faults): a kick-in ends in a drop ball and later the ball stays stuck in play until the
+    referee drops it; without them vornA scores at cycle 10."""
+    if drops is None:
+        drops = faults
     rcg = ["ULG6", "(team 1 vornA vornB 0 0)", "(playmode 1 kick_off_l)"]
     for c in range(1, 21):
         if c == 3:
             rcg.append("(playmode 3 play_on)")
         if c == 10:
-            rcg.append("(playmode 10 %s)" % ("kick_in_r" if faults else "goal_l"))
-            rcg.append("(team 10 vornA vornB 1 0)" if not faults else "(team 10 vornA vornB 0 0)")
+            rcg.append("(playmode 10 %s)" % ("kick_in_r" if drops else "goal_l"))
+            rcg.append("(team 10 vornA vornB 1 0)" if not drops else "(team 10 vornA vornB 0 0)")
         if c == 14:
-            rcg.append("(playmode 14 %s)" % ("drop_ball" if faults else "kick_off_r"))
+            rcg.append("(playmode 14 %s)" % ("drop_ball" if drops else "kick_off_r"))
         if c == 15:
             rcg.append("(playmode 15 play_on)")
         if c == 20:
@@ -65,7 +69,7 @@ def lay_game(d, faults):
     # The referee's calls as the text log has them: a drop ball returns to play_on at once.
     calls = {1: ["kick_off_l"], 3: ["play_on"], 10: ["goal_l_1", "kick_off_r"],
              12: ["play_on"], 14: ["yellow_card_r_1"]}
-    if faults:
+    if drops:
         calls = {1: ["kick_off_l"], 3: ["play_on"], 10: ["foul_charge_l"], 11: ["kick_in_r"],
                  14: ["yellow_card_r_1", "drop_ball", "play_on"], 18: ["drop_ball", "play_on"]}
     rcl = []
@@ -129,11 +133,11 @@ def run(*args):
 
 
 class MatchReportTest(unittest.TestCase):
-    def game(self, faults):
+    def game(self, faults, drops=None):
         top = tempfile.mkdtemp(prefix="match_report_test_")
         self.addCleanup(subprocess.run, ["rm", "-rf", top])
         d = os.path.join(top, "game-001")
-        lay_game(d, faults)
+        lay_game(d, faults, drops)
         r = run("game", d, "20")
         self.assertEqual(0, r.returncode, r.stderr)
         with open(os.path.join(d, "report.json")) as f:
@@ -174,6 +178,21 @@ class MatchReportTest(unittest.TestCase):
                      "| missed cycles (server) | 1 |", "| set plays dropped | 1 |",
                      "| balls stuck in play (drop balls) | 1 |"):
             self.assertIn(line, r.stdout)
+
+    def test_drop_balls_are_figures_not_faults(self):
+        # A dropped set play and a stuck ball are listed, in the game's table and the sum,
+        # but a game without faults still sums to status 0.
+        top, g = self.game(faults=False, drops=True)
+        self.assertEqual(1, len(g["set_play_drops"]))
+        self.assertEqual(1, len(g["play_drops"]))
+        r = run("sum", top)
+        self.assertEqual(0, r.returncode, r.stdout + r.stderr)
+        for line in ("| set plays dropped | 1 |", "| balls stuck in play (drop balls) | 1 |",
+                     "| crashes | 0 |"):
+            self.assertIn(line, r.stdout)
+        with open(os.path.join(top, "report.md")) as f:
+            self.assertIn("drop balls after a set play: 1 (kick_in_r at 14 after 3 cycles);"
+                          " other drop balls: 1", f.read())
 
     def test_decision_times_and_resources_of_a_clean_game(self):
         top, g = self.game(faults=False)
