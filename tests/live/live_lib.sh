@@ -99,18 +99,23 @@ live_expect_exit_zero() {
     done
 }
 
+# The agent's note of a decision that registered no body command or no neck action, which
+# some moves leave out on purpose: the whole line, "<team> <unum>: [<cycle>, <stopped>]" and
+# the text. Eleven players write to one file, so a line that only ends with the text may be
+# the tail of another player's error.
+LIVE_ALLOWED_NOTE='^[^[:space:]()"]+ ([1-9]|1[01]): \[[0-9]+, [0-9]+\]  WARNING\. no (body command|turn_neck)\.$'
+
 # live_expect_clean_run NAME CLIENT...: each client ended with status 0 and printed no error,
 # warning, parse, unknown-message or missed-cycle line (the see synchronisation's own notes
-# are allowed, and so are the agent's notes of a decision that registered no body command or
-# no neck action, which some moves leave out on purpose); the server reported no missed cycle
-# and the text log holds no illegal command or warning.
+# are allowed, and so are the whole lines LIVE_ALLOWED_NOTE); the server reported no missed
+# cycle and the text log holds no illegal command or warning.
 live_expect_clean_run() {
     local name=$1
     shift
     local dir="$LIVE_DIR/$name" c
     live_expect_exit_zero "$name" "$@"
     for c in "$@"; do
-        if grep -Ev '  WARNING\. no (body command|turn_neck)\.$' "$dir/$c.out" \
+        if grep -Ev "$LIVE_ALLOWED_NOTE" "$dir/$c.out" \
                | grep -Ein 'error|warning|unsupported|unknown|parse|missed|skipped'; then
             live_fail "$name: $c printed the lines above ($dir/$c.out)"
         fi
