@@ -12,6 +12,7 @@
 #include <vorn/player/world_model.h>
 
 #include "support/debug_label.h"
+#include "support/debug_record.h"
 #include "support/loopback_peer.h"
 #include "support/server_param_fixture.h"
 #include "support/stream_capture.h"
@@ -47,6 +48,7 @@ using vorn::Vector2D;
 using vorn_test::LoopbackPeer;
 using vorn_test::StreamCapture;
 using vorn_test::file_text;
+using vorn_test::last_debug_record;
 
 const std::string HEAD = "((debug (format-version 3)) (time ";
 
@@ -127,21 +129,6 @@ protected:
         M_files.push_back(path);
         EXPECT_TRUE(client.open(M_dir, team, 7));
         return path;
-    }
-
-    // The record of the file's last "%% debug [" line; empty when there is none.
-    static std::string lastRecord(const std::string& path)
-    {
-        std::istringstream in(file_text(path));
-        std::string line;
-        std::string record;
-        const std::string head = "%% debug [";
-        while (std::getline(in, line)) {
-            if (line.compare(0, head.size(), head) == 0 && line.back() == ']') {
-                record = line.substr(head.size(), line.size() - head.size() - 1);
-            }
-        }
-        return record;
     }
 
     std::string M_dir;
@@ -334,10 +321,10 @@ TEST_F(DebugClientTest, ItemsAddedWhileOffAreIgnoredButTargetsStay)
 
     const std::string path = openFile(client);
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5) (target-teammate 3) (target-point -1 2.5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5) (target-teammate 3) (target-point -1 2.5))");
 
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5))");
 }
 
 TEST_F(DebugClientTest, EachShapeKindHoldsFiftyPerCycle)
@@ -366,7 +353,7 @@ TEST_F(DebugClientTest, EachShapeKindHoldsFiftyPerCycle)
     for (int cycle = 0; cycle < 2; ++cycle) {
         add_all(51);
         client.writeAll(w.snapshot());
-        const std::string record = lastRecord(path);
+        const std::string record = last_debug_record(path);
         for (const char* kind : {" (line ", " (tri ", " (rect ", " (circle "}) {
             EXPECT_EQ(count(record, kind), 50) << kind << " in cycle " << cycle;
         }
@@ -397,7 +384,7 @@ TEST_F(DebugClientTest, BallItemFollowsItsCountThresholds)
         w.ball.updateByCollision(Vector2D(1.5, -2.0), c.pos_count, Vector2D(1.0, 1.0), 0,
                                  Vector2D(0.25, -0.5), c.vel_count);
         client.writeAll(w.snapshot());
-        EXPECT_EQ(lastRecord(path), HEAD + "5)" + c.item + ")")
+        EXPECT_EQ(last_debug_record(path), HEAD + "5)" + c.item + ")")
             << "pos count " << c.pos_count << ", vel count " << c.vel_count;
     }
 }
@@ -413,19 +400,20 @@ TEST_F(DebugClientTest, SayAndHearItemsNeedTextAndCurrentTime)
         std::make_unique<vorn::BallMessage>(Vector2D(1.0, 2.0), Vector2D(0.0, 0.0)));
     w.audio.setBall(3, Vector2D(1.0, 1.0), Vector2D(0.0, 0.0), GameTime(4, 0));
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5))");
 
     // heard in the same cycle but at another stopped count is not the current time either
     w.audio.setBall(3, Vector2D(1.0, 1.0), Vector2D(0.0, 0.0), GameTime(5, 1));
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5))");
 
     w.say_text = "b";
     w.audio.setBall(3, Vector2D(1.0, 1.0), Vector2D(0.0, 0.0), w.time);
     std::ostringstream heard;
     w.audio.printDebug(heard);
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5) (say \"[Ball] {b}\") (hear " + heard.str() + "))");
+    EXPECT_EQ(last_debug_record(path),
+              HEAD + "5) (say \"[Ball] {b}\") (hear " + heard.str() + "))");
 }
 
 TEST_F(DebugClientTest, AgentItemNeedsAValidPositionAndNamesTheSide)
@@ -447,11 +435,11 @@ TEST_F(DebugClientTest, AgentItemNeedsAValidPositionAndNamesTheSide)
     w.side = vorn::RIGHT;
     w.self.init(vorn::RIGHT, 11, false);
     client.writeAll(w.snapshot());  // position never seen
-    EXPECT_EQ(lastRecord(path), HEAD + "5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5))");
 
     w.self.updateAfterFullstate(me, effector, GameTime(5, 0));
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5) (s r 11 1 -1 0 0 -90 0 (c \"0 0 0\")))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5) (s r 11 1 -1 0 0 -90 0 (c \"0 0 0\")))");
 }
 
 TEST_F(DebugClientTest, LongMessagesAreCutAndAnOversizedRecordIsReportedOnce)
@@ -475,7 +463,8 @@ TEST_F(DebugClientTest, LongMessagesAreCutAndAnOversizedRecordIsReportedOnce)
         << err;
     EXPECT_EQ(err.substr(err.find('\n') + 1), "debug server send error\n");
     const std::string cut(DebugClient::MESSAGE_BUFFER_SIZE - 1, 'a');
-    EXPECT_EQ(lastRecord(path), HEAD + "5) (message \"" + cut + "/" + cut + "/" + cut + "/\"))");
+    EXPECT_EQ(last_debug_record(path),
+              HEAD + "5) (message \"" + cut + "/" + cut + "/" + cut + "/\"))");
     EXPECT_TRUE(server.quiet());
 
     // the next record goes out again
@@ -544,7 +533,7 @@ TEST_F(DebugClientTest, UnopenableFileIsReportedByNameAndLeavesTheClientOff)
     const std::string path = openFile(client);
     World w;
     client.writeAll(w.snapshot());
-    EXPECT_EQ(lastRecord(path), HEAD + "5))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5))");
 }
 
 TEST_F(DebugClientTest, UnreachableServerIsReportedAndTheFileGoesOn)
@@ -565,7 +554,7 @@ TEST_F(DebugClientTest, UnreachableServerIsReportedAndTheFileGoesOn)
     StreamCapture err(std::cerr);
     client.writeAll(w.snapshot());
     EXPECT_EQ(err.text(), "");  // nothing is sent, so no send error
-    EXPECT_EQ(lastRecord(path), HEAD + "5) (message \"still here/\"))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "5) (message \"still here/\"))");
 }
 
 TEST_F(DebugClientTest, UnreachableServerAloneLeavesTheClientOff)
@@ -619,7 +608,7 @@ TEST_F(DebugClientTest, WorldModelAndEffectorFeedTheRecord)
     DebugClient client;
     const std::string path = openFile(client);
     client.writeAll(world, effector);  // nothing heard yet, nothing seen
-    EXPECT_EQ(lastRecord(path), HEAD + "-1))");
+    EXPECT_EQ(last_debug_record(path), HEAD + "-1))");
 
     // what the shared memory heard at the model's time is in the next record
     audio->setBall(2, Vector2D(1.0, 1.0), Vector2D(0.0, 0.0), world.time());
@@ -685,8 +674,8 @@ TEST_F(DebugClientTest, SayItemShowsTheBlocksAndTextOfTheCommandMessage)
     DebugClient client;
     const std::string path = openFile(client);
     client.writeAll(agent.world(), agent.effector());
-    EXPECT_EQ(lastRecord(path), HEAD + "20) (s l 7 0 0 0 0 0 0 (c \"0 0 0\")) (say \"" + label +
-                                    " {w}\"))");
+    EXPECT_EQ(last_debug_record(path),
+              HEAD + "20) (s l 7 0 0 0 0 0 0 (c \"0 0 0\")) (say \"" + label + " {w}\"))");
 }
 
 }  // namespace

@@ -154,6 +154,22 @@ TEST(StaminaAndRecoveryMessage, RatesOfTheServerRanges)
     EXPECT_EQ(debug_label(vorn::RecoveryMessage(1)), "[Recovery]");
 }
 
+// Parses a dribble block with a fresh memory: it takes 4 characters, writes nothing on stderr
+// and stores the target and count given.
+void expect_heard_dribble(const std::string& text, const Vector2D& heard, const int heard_count)
+{
+    auto memory = std::make_shared<AudioMemory>();
+    vorn::DribbleMessageParser parser(memory);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parser.parse(9, 0.0, text.c_str(), NOW), 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(memory->dribble().size(), 1u);
+    EXPECT_NEAR(memory->dribble()[0].target_.x, heard.x, EPS);
+    EXPECT_NEAR(memory->dribble()[0].target_.y, heard.y, EPS);
+    EXPECT_EQ(memory->dribble()[0].queue_count_, heard_count);
+    EXPECT_EQ(memory->dribbleTime(), NOW);
+}
+
 TEST(DribbleMessage, BlockTextAndHeardValues)
 {
     struct Case {
@@ -179,14 +195,7 @@ TEST(DribbleMessage, BlockTextAndHeardValues)
         EXPECT_EQ(debug_label(message), "[Dribble:" + std::to_string(c.count) + "]");
         const std::string text = build(message, true, false);
         EXPECT_EQ(text, c.text);
-
-        auto memory = std::make_shared<AudioMemory>();
-        vorn::DribbleMessageParser parser(memory);
-        EXPECT_EQ(parser.parse(9, 0.0, text.c_str(), NOW), 4);
-        ASSERT_EQ(memory->dribble().size(), 1u);
-        EXPECT_NEAR(memory->dribble()[0].target_.x, c.heard.x, EPS);
-        EXPECT_NEAR(memory->dribble()[0].target_.y, c.heard.y, EPS);
-        EXPECT_EQ(memory->dribble()[0].queue_count_, c.heard_count);
+        expect_heard_dribble(text, c.heard, c.heard_count);
     }
 }
 
@@ -205,16 +214,7 @@ TEST(DribbleMessageParser, DecodesTargetsPastThePitchAsTheyCome)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
-        auto memory = std::make_shared<AudioMemory>();
-        vorn::DribbleMessageParser parser(memory);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(parser.parse(9, 0.0, c.block, NOW), 4);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        ASSERT_EQ(memory->dribble().size(), 1u);
-        EXPECT_NEAR(memory->dribble()[0].target_.x, c.heard.x, EPS);
-        EXPECT_NEAR(memory->dribble()[0].target_.y, c.heard.y, EPS);
-        EXPECT_EQ(memory->dribble()[0].queue_count_, c.heard_count);
-        EXPECT_EQ(memory->dribbleTime(), NOW);
+        expect_heard_dribble(c.block, c.heard, c.heard_count);
     }
 }
 

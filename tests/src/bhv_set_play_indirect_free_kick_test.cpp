@@ -8,6 +8,7 @@
 #include "goalie_scene.h"
 #include "src/chain_action/scripted_planner.h"
 #include "strategy_test_access.h"
+#include "support/debug_record.h"
 #include "support/temp_file.h"
 
 #include <vorn/action/kick_table.h>
@@ -181,15 +182,7 @@ protected:
     Shown shown()
     {
         agent().debugClient().writeAll(world(), effector());
-        std::istringstream in(vorn_test::file_text(M_record_path));
-        std::string line;
-        std::string record;
-        const std::string head = "%% debug [";
-        while (std::getline(in, line)) {
-            if (line.compare(0, head.size(), head) == 0) {
-                record = line;
-            }
-        }
+        const std::string record = vorn_test::last_debug_record(M_record_path);
         EXPECT_FALSE(record.empty()) << "no record written";
         return parse_record(record);
     }

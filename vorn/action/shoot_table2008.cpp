@@ -341,7 +341,8 @@ ShootTable2008::predictOpponentReachStep(const WorldModel& /*wm*/, const Vector2
             double opp_speed = opponent->vel().r();
             while (angle_diff > turn_margin && n_turn < MAX_TURNS) {
                 ++n_turn;
-                angle_diff -= effective_turn(SP.maxMoment(), opp_speed, player_type.inertiaMoment());
+                angle_diff
+                    -= effective_turn(SP.maxMoment(), opp_speed, player_type.inertiaMoment());
                 opp_speed *= player_type.playerDecay();
             }
         }

@@ -2,8 +2,9 @@
 #define VORN_UTIL_SOCCER_MATH_H
 
 // Closed forms of the simulator's decaying motion, its kick rate and turn, the inverse of its
-// distance quantisation and its wind formula. Ratios and decays are normally below 1; a ratio or decay within
-// SERIES_EPS of 1 is treated as the limit of the formula (no decay) instead of dividing by zero.
+// distance quantisation and its wind formula. Ratios and decays are normally below 1; a ratio
+// or decay within SERIES_EPS of 1 is treated as the limit of the formula (no decay) instead of
+// dividing by zero.
 
 #include <vorn/geom/vector_2d.h>
 
